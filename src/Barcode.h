@@ -106,6 +106,9 @@ public:
 
 using Results = std::vector<Result>;
 
+/// Moves out and returns the first result, or returns an invalid Result() when there is none.
+inline Result FirstOrDefault(Results&& results) { return results.empty() ? Result() : std::move(results.front()); }
+
 /// Merges the symbols of one structured-append sequence into one result (in index order); a result with a Format
 /// error when the sequence is incomplete or its ids differ. Result() for an empty list.
 Result MergeStructuredAppendSequence(const Results& results);
