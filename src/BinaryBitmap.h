@@ -1,0 +1,88 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#pragma once
+
+#include "BitMatrix.h"
+#include "ImageView.h"
+#include "PatternRow.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ormix {
+
+/// Turns one luminance view into black and white: as a whole `BitMatrix`, computed once on first request and
+/// shared by all matrix-code readers, and as run-length rows on demand for the linear readers.
+/// The view must outlive the bitmap. `getBitMatrix` may be called concurrently; `invert` and `close` must not
+/// race with readers.
+class BinaryBitmap
+{
+    struct Cache;
+    std::unique_ptr<Cache> _cache;
+    bool _inverted = false;
+    bool _closed = false;
+
+protected:
+    const ImageView _buffer;
+
+    /// Computes the black-and-white matrix; may return null when binarization declines (too little contrast).
+    virtual std::shared_ptr<const BitMatrix> getBlackMatrix() const = 0;
+
+    /// A matrix of the view's size with every pixel of luminance <= threshold set.
+    BitMatrix binarize(std::uint8_t threshold) const;
+
+public:
+    explicit BinaryBitmap(const ImageView& buffer);
+    virtual ~BinaryBitmap();
+
+    BinaryBitmap(const BinaryBitmap&) = delete;
+    BinaryBitmap& operator=(const BinaryBitmap&) = delete;
+
+    int width() const noexcept { return _buffer.width(); }
+    int height() const noexcept { return _buffer.height(); }
+
+    /// The run-length row of pixel row `row` of the view turned clockwise by `rotation` degrees (0 or 90).
+    /// Returns false when no row could be produced (for example too little contrast).
+    virtual bool getPatternRow(int row, int rotation, PatternRow& res) const = 0;
+
+    /// The black-and-white matrix, computed on the first call; null when binarization declined. It lives as
+    /// long as the bitmap.
+    const BitMatrix* getBitMatrix() const;
+
+    /// Swaps black and white in the matrix if it has been computed; marks the bitmap inverted.
+    void invert();
+    bool inverted() const noexcept { return _inverted; }
+
+    /// Applies a 3x3 morphological closing to the matrix if it has been computed; marks the bitmap closed.
+    void close();
+    bool closed() const noexcept { return _closed; }
+};
+
+/// The run-length row of the cells [begin, end): a cell is black when non-zero.
+template <typename P>
+void GetPatternRow(P* begin, P* end, PatternRow& res)
+{
+    if (begin == end) {
+        res.assign(1, 0);
+        return;
+    }
+    res.assign(static_cast<std::size_t>(end - begin) + 2, 0);
+    auto* out = res.data() + (*begin != 0); // a black first cell means a leading empty white run
+    bool black = *begin != 0;
+    for (auto* p = begin; p < end; ++p) {
+        bool b = *p != 0;
+        if (b != black) {
+            black = b;
+            ++out;
+        }
+        ++*out;
+    }
+    auto used = static_cast<std::size_t>(out - res.data()) + 1 + black; // a black last cell: trailing empty white run
+    res.resize(used);
+}
+
+/// The run-length row of matrix row r, or with `transpose` of column r read from the bottom row up.
+void GetPatternRow(const BitMatrix& matrix, int r, PatternRow& res, bool transpose);
+
+} // namespace Ormix
