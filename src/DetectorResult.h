@@ -10,9 +10,8 @@
 
 namespace Ormix {
 
-/// What a matrix-code detector hands to its decoder: the sampled module grid and the symbol's position in the
-/// image (corners top-left, top-right, bottom-right, bottom-left of the symbol as read). An empty grid means
-/// that nothing was detected. Movable, not copyable.
+/// What a detector produces: the sampled module grid (may be empty) and the symbol's position in the image
+/// (corners top-left, top-right, bottom-right, bottom-left of the symbol as read). Move-only.
 class DetectorResult
 {
     BitMatrix _bits;
@@ -20,14 +19,14 @@ class DetectorResult
 
 public:
     DetectorResult() = default;
+    DetectorResult(BitMatrix&& bits, QuadrilateralI&& position) : _bits(std::move(bits)), _position(std::move(position))
+    {
+    }
+
     DetectorResult(const DetectorResult&) = delete;
     DetectorResult& operator=(const DetectorResult&) = delete;
     DetectorResult(DetectorResult&&) noexcept = default;
     DetectorResult& operator=(DetectorResult&&) noexcept = default;
-
-    DetectorResult(BitMatrix&& bits, QuadrilateralI&& position) : _bits(std::move(bits)), _position(std::move(position))
-    {
-    }
 
     const BitMatrix& bits() const& { return _bits; }
     BitMatrix&& bits() && { return std::move(_bits); }
