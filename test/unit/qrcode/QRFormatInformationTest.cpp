@@ -80,7 +80,7 @@ TEST(QRFormatInformationTest, DecodeQR)
     EXPECT_EQ(fi3.bitErrors, 3);
     EXPECT_TRUE(fi3.isValid());
     // 4 bits away from every word under every mask, straight or reversed
-    auto fi = FormatInformation::DecodeQR(0xF, WithDarkModule(0xF));
+    auto fi = FormatInformation::DecodeQR(0x1E, WithDarkModule(0x1E));
     EXPECT_GT(fi.bitErrors, 3);
     EXPECT_FALSE(fi.isValid());
     FormatInformation none;
