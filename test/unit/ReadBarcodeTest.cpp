@@ -4,6 +4,7 @@
 #include "ReadBarcode.h"
 
 #include "DecoderResult.h"
+#include "oned/ODCode128Patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,28 @@ struct TestImage
 
     ImageView view() const { return {pixels.data(), width, height, ImageFormat::Lum}; }
 };
+
+// Draws a Code 128 symbol (code set B) of text with its left edge at left; returns the right edge.
+int DrawCode128(TestImage& img, const std::string& text, int left, int top, int moduleWidth, int height)
+{
+    std::vector<int> values = {104}; // Start B
+    for (char c : text) values.push_back(c - ' ');
+    int checksum = values[0];
+    for (size_t i = 1; i < values.size(); ++i) checksum += static_cast<int>(i) * values[i];
+    values.push_back(checksum % 103);
+    values.push_back(106); // Stop
+
+    int x = left;
+    for (int v : values) {
+        const auto& widths = OneD::Code128::CODE_PATTERNS[v];
+        for (size_t i = 0; i < widths.size(); ++i) {
+            if (i % 2 == 0) img.fill(x, top, widths[i] * moduleWidth, height);
+            x += widths[i] * moduleWidth;
+        }
+    }
+    img.fill(x, top, 2 * moduleWidth, height); // final bar of the stop character
+    return x + 2 * moduleWidth;
+}
 
 Position Box(int left, int top, int right, int bottom)
 {
@@ -307,33 +330,53 @@ TEST(ReadBarcodeTest, CreateBitmap)
     EXPECT_EQ(CreateBitmap(static_cast<Binarizer>(4), img.view()), nullptr);
 }
 
+TEST(ReadBarcodeTest, ReadsALinearSymbolEndToEnd)
+{
+    TestImage img(400, 120);
+    DrawCode128(img, "Ormix-128", 40, 30, 2, 60);
+    auto res = ReadBarcodes(img.view());
+    ASSERT_EQ(res.size(), 1u);
+    EXPECT_EQ(res[0].format(), BarcodeFormat::Code128);
+    EXPECT_EQ(res[0].text(), "Ormix-128");
+    EXPECT_FALSE(res[0].isInverted());
+    EXPECT_EQ(ReadBarcode(img.view()).text(), "Ormix-128");
+    EXPECT_FALSE(ReadBarcode(img.view(), ReaderOptions().formats(BarcodeFormat::QRCode)).isValid());
+}
+
 TEST(ReadBarcodeTest, ConcurrentCallsMatchSequentialOnes)
 {
+    // eight different images, each with a Code 128 symbol at its own place
     constexpr int THREADS = 8;
-    std::vector<TestImage> images;
+    std::vector<TestImage> images(THREADS, TestImage(800, 400));
     for (int i = 0; i < THREADS; ++i)
-        images.push_back(std::move(TestImage(800, 400).fill(20 + 90 * i, 10 + 30 * i, 60, 50 + 10 * i)));
+        DrawCode128(images[i], "ORMIX-" + std::to_string(i), 20 + 50 * i, 10 + 35 * i, 2, 60);
 
     ReaderOptions opts;
     auto read = [&opts](const ImageView& iv) {
+        auto res = ReadBarcodes(iv, opts); // the library's own dispatcher
+        // and one that works on the shared black-and-white matrix, also in the inverted pass
         std::vector<std::unique_ptr<Reader>> list;
         list.push_back(std::make_unique<BlobReader>(opts));
         MultiFormatReader reader(opts, std::move(list));
-        auto res = ReadBarcodes(iv, opts, reader);
-        auto none = ReadBarcodes(iv, opts); // the library's own dispatcher
-        res.insert(res.end(), none.begin(), none.end());
+        auto blobs = ReadBarcodes(iv, opts, reader);
+        res.insert(res.end(), blobs.begin(), blobs.end());
         return res;
     };
     auto summary = [](const Results& rs) {
         std::string s;
         for (const auto& r : rs)
-            s += r.text() + "@" + ToString(r.position()) + (r.isInverted() ? " inverted" : "") + ";";
+            s += ToString(r.format()) + " " + r.text() + "@" + ToString(r.position()) +
+                 (r.isInverted() ? " inverted" : "") + ";";
         return s;
     };
 
     std::vector<std::string> sequential;
-    for (const auto& img : images) sequential.push_back(summary(read(img.view())));
-    EXPECT_NE(sequential[0], sequential[1]);
+    for (int i = 0; i < THREADS; ++i) {
+        auto res = read(images[i].view());
+        ASSERT_FALSE(res.empty());
+        EXPECT_EQ(res[0].text(), "ORMIX-" + std::to_string(i));
+        sequential.push_back(summary(res));
+    }
 
     // all threads start reading at once, each a few times
     std::vector<std::vector<std::string>> concurrent(THREADS);
