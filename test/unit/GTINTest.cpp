@@ -111,5 +111,7 @@ TEST(GTINTest, AddOns)
     EXPECT_EQ(Price("91234"), "12.34");
     EXPECT_EQ(Price("71234"), "12.34");
     EXPECT_EQ(Price("5123"), "");
+    EXPECT_EQ(Price("5A234"), ""); // not a number
+    EXPECT_EQ(IssueNr("0A"), "");
     EXPECT_EQ(Price("512345"), "");
 }
