@@ -66,7 +66,8 @@ bool IsValidUtf8(const uint8_t* s, size_t n)
     return state == kUtf8Accept;
 }
 
-inline int Utf8Length(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+// Written as a sum of comparisons so that mixed-script text does not mispredict.
+inline int Utf8Length(uint32_t cp) { return 1 + (cp >= 0x80) + (cp >= 0x800) + (cp >= 0x10000); }
 
 inline uint8_t* PutUtf8(uint8_t* d, uint32_t cp)
 {
