@@ -486,9 +486,10 @@ int DecodeWith(const Decoder& decoder, const uint8_t* src, size_t n, const Repla
     return replaced ? ZUECI_WARN_INVALID_DATA : ZUECI_SUCCESS;
 }
 
-// Bytes as code points U+0000..U+00FF, for ECI 899, the straight-through flag and ISO/IEC 8859-1. The loop is
-// branch-free so that mixed ASCII and Latin-1 text does not pay for mispredictions: every byte but the last writes
-// two bytes and advances by one or two, which never passes the end because the last byte still needs at least one.
+// Bytes as code points U+0000..U+00FF, for ECI 899, the straight-through flag and ISO/IEC 8859-1. The loop has no
+// data-dependent branch (apart from the stop) so that mixed ASCII and Latin-1 text does not pay for mispredictions:
+// every byte but the last writes two bytes and advances by one or two, which never passes the end of the output
+// because every later byte still produces at least one byte.
 // Returns the index of the first byte in 0x80..0x9F when stopAtC1 is set, else n.
 template <bool Write>
 size_t DecodeLatin1Run(const uint8_t* src, size_t n, Output& out, bool stopAtC1)
@@ -500,7 +501,7 @@ size_t DecodeLatin1Run(const uint8_t* src, size_t n, Output& out, bool stopAtC1)
             uint32_t b = src[i];
             if (stopAtC1 && b - 0x80 < 0x20) break;
             uint32_t high = b >> 7;
-            uint32_t mask = 0u - high; // arithmetic selection: the compiler must not turn it back into a branch
+            uint32_t mask = 0u - high; // selects arithmetically, so that no branch is emitted
             d[0] = static_cast<uint8_t>((b & ~mask) | ((0xC0 | (b >> 6)) & mask));
             d[1] = static_cast<uint8_t>(0x80 | (b & 0x3F));
             d += 1 + high;
@@ -821,6 +822,7 @@ extern "C" int zueci_utf8_to_eci(int eci, const unsigned char* src, int src_len,
         d += written;
     }
     if (state != kUtf8Accept) return ZUECI_ERROR_INVALID_UTF8;
+    if (d - dest > INT_MAX) return ZUECI_ERROR_INVALID_ARGS;
     *p_dest_len = static_cast<int>(d - dest);
     return ZUECI_SUCCESS;
 }
