@@ -1,12 +1,15 @@
 // Decoding throughput of the ECI conversion engine against glibc's iconv on the same input.
-// Each pair reports bytes of input per second; the ratio engine / iconv is the figure of merit (goal: >= 1).
-// "Sized" variants include the zueci_dest_len_utf8 pass that the text decoder runs before converting.
+// Each benchmark reports bytes of input per second; the engine's also report x_iconv, the speed relative to iconv
+// measured in alternation on the same input (goal: >= 1). "Sized" variants include the zueci_dest_len_utf8 pass that
+// the text decoder runs before converting.
 
 #include "eci/zueci.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -92,40 +95,82 @@ const char* IconvName(int eci)
     }
 }
 
+// One input with both converters ready.
+class Fixture
+{
+public:
+    explicit Fixture(int eci) : _eci(eci), _in(MakeInput(eci)), _cd(iconv_open("UTF-8", IconvName(eci)))
+    {
+        int n = 0;
+        if (zueci_dest_len_utf8(eci, _in.data(), size(), 0xFFFD, 0, &n) != 0)
+            throw std::runtime_error("input does not decode");
+        if (_cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+        _out.resize(std::max<size_t>(n, _in.size() * 4));
+    }
+    ~Fixture() { iconv_close(_cd); }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    int size() const { return static_cast<int>(_in.size()); }
+
+    bool engine(bool sized)
+    {
+        int len = 0;
+        if (sized && zueci_dest_len_utf8(_eci, _in.data(), size(), 0xFFFD, 0, &len) != 0) return false;
+        int rc = zueci_eci_to_utf8(_eci, _in.data(), size(), 0xFFFD, 0, _out.data(), &len);
+        benchmark::DoNotOptimize(_out.data());
+        return rc == 0;
+    }
+
+    bool iconv()
+    {
+        ::iconv(_cd, nullptr, nullptr, nullptr, nullptr);
+        char* ip = reinterpret_cast<char*>(_in.data());
+        char* op = reinterpret_cast<char*>(_out.data());
+        size_t il = _in.size(), ol = _out.size();
+        size_t rc = ::iconv(_cd, &ip, &il, &op, &ol);
+        benchmark::DoNotOptimize(_out.data());
+        return rc != size_t(-1) && il == 0;
+    }
+
+    // iconv time / engine time, both measured in alternation so that a changing machine load affects both alike.
+    double speedup(bool sized)
+    {
+        using Clock = std::chrono::steady_clock;
+        Clock::duration ours{}, theirs{};
+        for (int round = 0; round < 50; ++round) {
+            auto t0 = Clock::now();
+            engine(sized);
+            auto t1 = Clock::now();
+            iconv();
+            auto t2 = Clock::now();
+            ours += t1 - t0;
+            theirs += t2 - t1;
+        }
+        return static_cast<double>(theirs.count()) / static_cast<double>(ours.count());
+    }
+
+private:
+    int _eci;
+    Bytes _in, _out;
+    iconv_t _cd;
+};
+
 void Engine(benchmark::State& state, int eci, bool sized)
 {
-    const Bytes in = MakeInput(eci);
-    int n = 0;
-    if (zueci_dest_len_utf8(eci, in.data(), static_cast<int>(in.size()), 0xFFFD, 0, &n) != 0)
-        throw std::runtime_error("input does not decode");
-    Bytes out(n);
-    for (auto _ : state) {
-        int len = 0;
-        if (sized) zueci_dest_len_utf8(eci, in.data(), static_cast<int>(in.size()), 0xFFFD, 0, &len);
-        int rc = zueci_eci_to_utf8(eci, in.data(), static_cast<int>(in.size()), 0xFFFD, 0, out.data(), &len);
-        benchmark::DoNotOptimize(rc);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+    Fixture f(eci);
+    for (auto _ : state)
+        if (!f.engine(sized)) state.SkipWithError("conversion failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.size());
+    state.counters["x_iconv"] = f.speedup(sized);
 }
 
 void Iconv(benchmark::State& state, int eci)
 {
-    const Bytes in = MakeInput(eci);
-    iconv_t cd = iconv_open("UTF-8", IconvName(eci));
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-    Bytes out(in.size() * 4);
-    for (auto _ : state) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char* ip = reinterpret_cast<char*>(const_cast<unsigned char*>(in.data()));
-        char* op = reinterpret_cast<char*>(out.data());
-        size_t il = in.size(), ol = out.size();
-        size_t rc = iconv(cd, &ip, &il, &op, &ol);
-        if (rc == size_t(-1) || il) state.SkipWithError("iconv failed");
-        benchmark::DoNotOptimize(out.data());
-    }
-    iconv_close(cd);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+    Fixture f(eci);
+    for (auto _ : state)
+        if (!f.iconv()) state.SkipWithError("iconv failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.size());
 }
 
 } // namespace
