@@ -4,6 +4,7 @@
 #include "BinaryBitmap.h"
 
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace Ormix {
@@ -26,8 +27,7 @@ const BitMatrix* BinaryBitmap::getBitMatrix() const
 
 void BinaryBitmap::invert()
 {
-    if (_cache->matrix)
-        const_cast<BitMatrix&>(*_cache->matrix).flipAll();
+    if (_cache->matrix) const_cast<BitMatrix&>(*_cache->matrix).flipAll();
     _inverted = true;
 }
 
@@ -46,22 +46,18 @@ void Close(BitMatrix& m)
     auto all9 = [w](const std::uint8_t* src, std::int64_t k, bool any) {
         for (int r = 0; r < 3; ++r)
             for (int d = 0; d < 3; ++d)
-                if ((src[k - w - 1 + d + w * r] != 0) == any)
-                    return any;
+                if ((src[k - w - 1 + d + w * r] != 0) == any) return any;
         return !any;
     };
-    for (auto k = first; k < last; ++k)
-        T[k] = all9(M, k, true) ? BitMatrix::SET_V : BitMatrix::UNSET_V;
-    for (auto k = first; k < last; ++k)
-        M[k] = all9(T, k, false) ? BitMatrix::SET_V : BitMatrix::UNSET_V;
+    for (auto k = first; k < last; ++k) T[k] = all9(M, k, true) ? BitMatrix::SET_V : BitMatrix::UNSET_V;
+    for (auto k = first; k < last; ++k) M[k] = all9(T, k, false) ? BitMatrix::SET_V : BitMatrix::UNSET_V;
 }
 
 } // namespace
 
 void BinaryBitmap::close()
 {
-    if (_cache->matrix)
-        Close(const_cast<BitMatrix&>(*_cache->matrix));
+    if (_cache->matrix) Close(const_cast<BitMatrix&>(*_cache->matrix));
     _closed = true;
 }
 
@@ -75,7 +71,7 @@ BitMatrix BinaryBitmap::binarize(std::uint8_t threshold) const
         for (std::size_t i = 0, n = res.cellCount(); i < n; ++i)
             dst[i] = src[i] <= threshold ? BitMatrix::SET_V : BitMatrix::UNSET_V;
     } else {
-        const int channel = greenIndex(_buffer.format());
+        const int channel = ChannelOffset(_buffer);
         for (int y = 0; y < res.height(); ++y) {
             const auto* src = _buffer.data(0, y) + channel;
             auto* dst = res.row(y);
@@ -88,12 +84,16 @@ BitMatrix BinaryBitmap::binarize(std::uint8_t threshold) const
 
 void GetPatternRow(const BitMatrix& matrix, int r, PatternRow& res, bool transpose)
 {
+    if (r < 0 || r >= (transpose ? matrix.width() : matrix.height()))
+        throw std::out_of_range("GetPatternRow(): row index out of range");
     if (!transpose) {
         const auto* row = matrix.row(r);
         GetPatternRow(row, row + matrix.width(), res);
         return;
     }
-    std::vector<std::uint8_t> column(static_cast<std::size_t>(matrix.height()));
+    // Gather the column bottom-up into per-thread scratch memory, so that repeated calls do not allocate.
+    thread_local std::vector<std::uint8_t> column;
+    column.resize(static_cast<std::size_t>(matrix.height()));
     for (int y = 0; y < matrix.height(); ++y)
         column[static_cast<std::size_t>(matrix.height() - 1 - y)] = matrix.get(r, y);
     GetPatternRow(column.data(), column.data() + column.size(), res);

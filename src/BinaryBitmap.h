@@ -29,8 +29,16 @@ protected:
     /// Computes the black-and-white matrix; may return null when binarization declines (too little contrast).
     virtual std::shared_ptr<const BitMatrix> getBlackMatrix() const = 0;
 
-    /// A matrix of the view's size with every pixel of luminance <= threshold set.
+    /// A matrix of the view's size with every pixel of luminance <= threshold set. A dense view (pixel stride 1,
+    /// row stride = width) is read in one run; any other view pixel by pixel at `ChannelOffset`.
     BitMatrix binarize(std::uint8_t threshold) const;
+
+    /// The byte of a pixel that the binarizers read: the first one of single-byte pixels, else the green one
+    /// (so that an unconverted colour view is binarized on its green channel).
+    static int ChannelOffset(const ImageView& view) noexcept
+    {
+        return view.pixStride() == 1 ? 0 : greenIndex(view.format());
+    }
 
 public:
     explicit BinaryBitmap(const ImageView& buffer);

@@ -5,6 +5,7 @@
 
 #include "ByteArray.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -30,11 +31,13 @@ public:
 
     void appendBit(bool bit) { _bits.push_back(bit); }
 
-    /// Appends the low `numBits` bits of `value`, most significant first (0 bits append nothing).
+    /// Appends the low `numBits` (0..32) bits of `value`, most significant first (0 bits append nothing).
+    /// Throws std::invalid_argument "BitArray::appendBits(): Invalid number of bits" for other counts.
     void appendBits(int value, int numBits)
     {
-        for (; numBits; --numBits)
-            _bits.push_back((value >> (numBits - 1)) & 1);
+        if (numBits < 0 || numBits > 32) throw std::invalid_argument("BitArray::appendBits(): Invalid number of bits");
+        const auto v = static_cast<std::uint32_t>(value);
+        for (; numBits > 0; --numBits) _bits.push_back((v >> (numBits - 1)) & 1);
     }
 
     void appendBitArray(const BitArray& other) { _bits.insert(_bits.end(), other.begin(), other.end()); }
@@ -42,10 +45,8 @@ public:
     /// Bit-by-bit XOR. Throws std::invalid_argument "BitArray::xor(): Sizes don't match".
     void bitwiseXOR(const BitArray& other)
     {
-        if (size() != other.size())
-            throw std::invalid_argument("BitArray::xor(): Sizes don't match");
-        for (std::size_t i = 0; i < _bits.size(); ++i)
-            _bits[i] ^= other._bits[i];
+        if (size() != other.size()) throw std::invalid_argument("BitArray::xor(): Sizes don't match");
+        for (std::size_t i = 0; i < _bits.size(); ++i) _bits[i] ^= other._bits[i];
     }
 
     /// `numBytes` bytes (most significant bit first) of the bits from `bitOffset` on. The default -1 takes every
@@ -53,7 +54,8 @@ public:
     /// (std::out_of_range).
     ByteArray toBytes(int bitOffset = 0, int numBytes = -1) const
     {
-        ByteArray res(numBytes == -1 ? (size() - bitOffset + 7) / 8 : numBytes);
+        if (numBytes < -1 || bitOffset < 0) throw std::out_of_range("BitArray::toBytes(): out of range");
+        ByteArray res(numBytes == -1 ? std::max(0, (size() - bitOffset + 7) / 8) : numBytes);
         for (int i = 0; i < Size(res); i++)
             for (int j = 0; j < 8; j++) {
                 auto pos = bitOffset + i * 8 + j;
@@ -96,19 +98,16 @@ public:
     /// "BitArrayView::peakBits() out of range." when fewer are left.
     int peakBits(int n) const
     {
-        if (n < 0 || n > size())
-            throw std::out_of_range("BitArrayView::peakBits() out of range.");
-        int res = 0;
-        for (int i = 0; i < n; ++i)
-            res = (res << 1) | _bits.get(_pos + i);
-        return res;
+        if (n < 0 || n > size()) throw std::out_of_range("BitArrayView::peakBits() out of range.");
+        std::uint32_t res = 0;
+        for (int i = 0; i < n; ++i) res = (res << 1) | _bits.get(_pos + i);
+        return static_cast<int>(res);
     }
 
     /// Moves n bits on. Throws std::out_of_range "BitArrayView::skipBits() out of range.".
     BitArrayView& skipBits(int n)
     {
-        if (n < 0 || n > size())
-            throw std::out_of_range("BitArrayView::skipBits() out of range.");
+        if (n < 0 || n > size()) throw std::out_of_range("BitArrayView::skipBits() out of range.");
         _pos += n;
         return *this;
     }

@@ -11,14 +11,12 @@ namespace Ormix {
 
 void BitMatrix::setRegion(int left, int top, int width, int height)
 {
-    if (top < 0 || left < 0)
-        throw std::invalid_argument("BitMatrix::setRegion(): Left and top must be nonnegative");
+    if (top < 0 || left < 0) throw std::invalid_argument("BitMatrix::setRegion(): Left and top must be nonnegative");
     if (height < 1 || width < 1)
         throw std::invalid_argument("BitMatrix::setRegion(): Height and width must be at least 1");
     if (static_cast<std::int64_t>(top) + height > _height || static_cast<std::int64_t>(left) + width > _width)
         throw std::invalid_argument("BitMatrix::setRegion(): The region must fit inside the matrix");
-    for (int y = top; y < top + height; y++)
-        std::fill_n(row(y) + left, width, SET_V);
+    for (int y = top; y < top + height; y++) std::fill_n(row(y) + left, width, SET_V);
 }
 
 void BitMatrix::rotate90()
@@ -32,23 +30,18 @@ void BitMatrix::rotate90()
     *this = std::move(result);
 }
 
-void BitMatrix::rotate180()
-{
-    std::reverse(_bits.begin(), _bits.end());
-}
+void BitMatrix::rotate180() { std::reverse(_bits.begin(), _bits.end()); }
 
 void BitMatrix::mirror()
 {
     for (int x = 0; x < _width; x++)
-        for (int y = x + 1; y < _height && y < _width; y++)
-            std::swap(_bits[index(x, y)], _bits[index(y, x)]);
+        for (int y = x + 1; y < _height && y < _width; y++) std::swap(_bits[index(x, y)], _bits[index(y, x)]);
 }
 
 bool BitMatrix::getTopLeftOnBit(int& left, int& top) const
 {
     auto it = std::find_if(_bits.begin(), _bits.end(), [](data_t v) { return v != 0; });
-    if (it == _bits.end())
-        return false;
+    if (it == _bits.end()) return false;
     auto pos = static_cast<std::size_t>(it - _bits.begin());
     top = static_cast<int>(pos / _width);
     left = static_cast<int>(pos % _width);
@@ -58,8 +51,7 @@ bool BitMatrix::getTopLeftOnBit(int& left, int& top) const
 bool BitMatrix::getBottomRightOnBit(int& right, int& bottom) const
 {
     auto it = std::find_if(_bits.rbegin(), _bits.rend(), [](data_t v) { return v != 0; });
-    if (it == _bits.rend())
-        return false;
+    if (it == _bits.rend()) return false;
     auto pos = static_cast<std::size_t>(_bits.rend() - it) - 1;
     bottom = static_cast<int>(pos / _width);
     right = static_cast<int>(pos % _width);
@@ -69,8 +61,7 @@ bool BitMatrix::getBottomRightOnBit(int& right, int& bottom) const
 bool BitMatrix::findBoundingBox(int& left, int& top, int& width, int& height, int minSize) const
 {
     int right, bottom;
-    if (!getTopLeftOnBit(left, top) || !getBottomRightOnBit(right, bottom) || bottom - top + 1 < minSize)
-        return false;
+    if (!getTopLeftOnBit(left, top) || !getBottomRightOnBit(right, bottom) || bottom - top + 1 < minSize) return false;
 
     for (int y = top; y <= bottom; y++) {
         const auto* r = row(y);
@@ -98,27 +89,33 @@ BitMatrix Inflate(BitMatrix&& input, int outWidth, int outHeight, int quietZone)
     const std::int64_t outW = std::max<std::int64_t>(outWidth, codeWidth + 2 * static_cast<std::int64_t>(quietZone));
     const std::int64_t outH = std::max<std::int64_t>(outHeight, codeHeight + 2 * static_cast<std::int64_t>(quietZone));
 
-    if (outW == codeWidth && outH == codeHeight)
-        return std::move(input);
+    if (outW == codeWidth && outH == codeHeight) return std::move(input);
 
     BitMatrix result(static_cast<int>(std::min<std::int64_t>(outW, INT32_MAX)),
                      static_cast<int>(std::min<std::int64_t>(outH, INT32_MAX)));
-    if (input.empty())
-        return result;
+    if (input.empty()) return result;
 
-    const int scale = static_cast<int>(std::min((outW - 2 * quietZone) / codeWidth, (outH - 2 * quietZone) / codeHeight));
-    if (scale < 1)
-        return result;
+    const int scale =
+        static_cast<int>(std::min((outW - 2 * quietZone) / codeWidth, (outH - 2 * quietZone) / codeHeight));
+    if (scale < 1) return result;
     const int leftPadding = static_cast<int>((outW - codeWidth * scale) / 2);
     const int topPadding = static_cast<int>((outH - codeHeight * scale) / 2);
 
     for (int inputY = 0, outputY = topPadding; inputY < codeHeight; ++inputY, outputY += scale) {
         const auto* src = input.row(inputY);
         for (int inputX = 0, outputX = leftPadding; inputX < codeWidth; ++inputX, outputX += scale)
-            if (src[inputX])
-                result.setRegion(outputX, outputY, scale, scale);
+            if (src[inputX]) result.setRegion(outputX, outputY, scale, scale);
     }
     return result;
+}
+
+BitMatrix ToBitMatrix(const Matrix<Trit>& in, Trit reference)
+{
+    BitMatrix res(in.width(), in.height());
+    const bool ref = reference;
+    auto* dst = res.data();
+    for (const auto& t : in) *dst++ = static_cast<bool>(t) == ref ? BitMatrix::SET_V : BitMatrix::UNSET_V;
+    return res;
 }
 
 BitMatrix Deflate(const BitMatrix& input, int width, int height, float top, float left, float subSampling)
@@ -127,8 +124,7 @@ BitMatrix Deflate(const BitMatrix& input, int width, int height, float top, floa
     for (int y = 0; y < result.height(); y++) {
         auto yOffset = top + y * subSampling;
         for (int x = 0; x < result.width(); x++)
-            if (input.get(PointF(left + x * subSampling, yOffset)))
-                result.set(x, y);
+            if (input.get(PointF(left + x * subSampling, yOffset))) result.set(x, y);
     }
     return result;
 }

@@ -6,7 +6,10 @@
 #include "Matrix.h"
 #include "Point.h"
 
+#include "Trit.h"
+
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace Ormix {
@@ -25,7 +28,8 @@ public:
     /// An all-unset matrix. Throws std::invalid_argument "Invalid size: width * height is too big" when the
     /// cell count does not fit.
     BitMatrix(int width, int height) : _width(width), _height(height), _bits(CheckedCellCount(width, height), UNSET_V)
-    {}
+    {
+    }
     explicit BitMatrix(int dimension) : BitMatrix(dimension, dimension) {}
 
     BitMatrix copy() const { return *this; }
@@ -36,8 +40,15 @@ public:
 
     /// The cell at (x, y). Throws std::out_of_range when the linear index lies outside the cells.
     bool get(int x, int y) const { return _bits.at(index(x, y)) != 0; }
-    /// The cell at the point truncated toward zero (same range rule).
-    bool get(PointF p) const { return get(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    /// The cell at the point truncated toward zero (same range rule; a coordinate beyond the int range or NaN
+    /// is out of range too).
+    bool get(PointF p) const
+    {
+        constexpr double lo = -2147483648.0, hi = 2147483648.0;
+        if (!(p.x > lo - 1 && p.x < hi && p.y > lo - 1 && p.y < hi))
+            throw std::out_of_range("BitMatrix::get(): point out of range");
+        return get(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
     bool get(PointI p) const { return get(p.x, p.y); }
     void set(int x, int y, bool value = true) { _bits.at(index(x, y)) = value ? SET_V : UNSET_V; }
     void set(PointI p, bool value = true) { set(p.x, p.y, value); }
@@ -48,8 +59,7 @@ public:
     }
     void flipAll()
     {
-        for (auto& v : _bits)
-            v = v ? UNSET_V : SET_V;
+        for (auto& v : _bits) v = v ? UNSET_V : SET_V;
     }
 
     /// Whether p lies inside the matrix.
@@ -118,10 +128,14 @@ Matrix<T> ToMatrix(const BitMatrix& in, T black = 0, T white = ~0)
     Matrix<T> res(in.width(), in.height());
     for (int y = 0; y < in.height(); ++y) {
         const auto* src = in.row(y);
-        for (int x = 0; x < in.width(); ++x)
-            res.set(x, y, src[x] ? black : white);
+        for (int x = 0; x < in.width(); ++x) res.set(x, y, src[x] ? black : white);
     }
     return res;
 }
+
+/// A matrix of the same size in which a cell is set when the truth value of the source cell equals that of
+/// `reference` (only `true` counts as true): with `true`, exactly the true cells are set; with `false` or
+/// empty, every cell that is not true.
+BitMatrix ToBitMatrix(const Matrix<Trit>& in, Trit reference = true);
 
 } // namespace Ormix

@@ -20,8 +20,7 @@ ImageView::ImageView(const std::uint8_t* data, int width, int height, ImageForma
         *this = ImageView();
         return;
     }
-    if (data == nullptr)
-        throw std::invalid_argument("Can not construct an ImageView from a NULL pointer");
+    if (data == nullptr) throw std::invalid_argument("Can not construct an ImageView from a NULL pointer");
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("Neither width nor height of ImageView can be less or equal to 0");
     // The default row stride width * pixStride must not overflow: compute it in 64 bits.
@@ -37,8 +36,7 @@ ImageView::ImageView(const std::uint8_t* data, int size, int width, int height, 
                      int pixStride)
     : ImageView(data, width, height, format, rowStride, pixStride)
 {
-    if (!_data)
-        return;
+    if (!_data) return;
     // The first and last byte touched, relative to data, for any sign of the strides.
     auto extent = [](std::int64_t stride, int n) { return stride * (n - 1); };
     std::int64_t ys = extent(_rowStride, _height), xs = extent(_pixStride, _width);
@@ -50,7 +48,8 @@ ImageView::ImageView(const std::uint8_t* data, int size, int width, int height, 
 
 ImageView ImageView::rotated(int degree) const
 {
-    switch ((degree + 360) % 360) {
+    // (degree + 360) % 360 with the sign of the dividend, computed without overflow for any int.
+    switch (static_cast<int>((std::int64_t{degree} + 360) % 360)) {
     case 90:
         return {data(0, _height - 1), _height, _width, _format, _pixStride, -_rowStride};
     case 180:
@@ -78,8 +77,8 @@ std::size_t CheckedImageBytes(int width, int height, ImageFormat format)
         throw std::invalid_argument("Neither width nor height of ImageView can be less or equal to 0");
     auto bytes = static_cast<std::int64_t>(width) * height * std::max(1, pixelStrideOf(format));
     // Row strides are ints, so a single row must fit in one as well.
-    if (static_cast<std::int64_t>(width) * std::max(1, pixelStrideOf(format)) > std::numeric_limits<int>::max()
-        || bytes > std::numeric_limits<std::ptrdiff_t>::max() / 2)
+    if (static_cast<std::int64_t>(width) * std::max(1, pixelStrideOf(format)) > std::numeric_limits<int>::max() ||
+        bytes > std::numeric_limits<std::ptrdiff_t>::max() / 2)
         throw std::invalid_argument("Invalid size: width * height is too big");
     return static_cast<std::size_t>(bytes);
 }

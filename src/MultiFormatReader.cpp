@@ -3,6 +3,8 @@
  */
 #include "MultiFormatReader.h"
 
+#include "oned/ODReader.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -15,7 +17,7 @@ std::unique_ptr<Reader> CreateReader(ReaderFamily family, [[maybe_unused]] const
 {
     switch (family) {
     case ReaderFamily::Linear:
-        return nullptr;
+        return std::make_unique<OneD::Reader>(opts);
     case ReaderFamily::QRCode:
         return nullptr;
     case ReaderFamily::DataMatrix:

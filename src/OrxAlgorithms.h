@@ -65,8 +65,7 @@ constexpr char ToDigit(T i)
 template <typename T = int>
 constexpr T ToDigit(char c)
 {
-    if (!IsDigit(c))
-        throw FormatError("Invalid digit");
+    if (!IsDigit(c)) throw FormatError("Invalid digit");
     return static_cast<T>(c - '0');
 }
 
@@ -75,13 +74,12 @@ constexpr T ToDigit(char c)
 template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
 std::string ToString(T val, int len)
 {
-    if (val < 0 || len < 0)
-        throw FormatError("Invalid value");
+    if constexpr (std::is_signed_v<T>)
+        if (val < 0) throw FormatError("Invalid value");
+    if (len < 0) throw FormatError("Invalid value");
     std::string result(static_cast<std::size_t>(len), '0');
-    for (int i = len - 1; i >= 0 && val != 0; --i, val /= 10)
-        result[i] = static_cast<char>('0' + val % 10);
-    if (val)
-        throw FormatError("Invalid value");
+    for (int i = len - 1; i >= 0 && val != 0; --i, val /= 10) result[i] = static_cast<char>('0' + val % 10);
+    if (val) throw FormatError("Invalid value");
     return result;
 }
 

@@ -26,7 +26,8 @@ public:
     template <typename U>
     constexpr Quadrilateral(PointT<U> tl, PointT<U> tr, PointT<U> br, PointT<U> bl)
         : Quadrilateral(Point(tl), Point(tr), Point(br), Point(bl))
-    {}
+    {
+    }
 
     constexpr Point topLeft() const noexcept { return at(0); }
     constexpr Point topRight() const noexcept { return at(1); }
@@ -38,8 +39,7 @@ public:
     double orientation() const
     {
         auto centerLine = PointF(topRight() + bottomRight()) - PointF(topLeft() + bottomLeft());
-        if (centerLine == PointF{})
-            return 0.;
+        if (centerLine == PointF{}) return 0.;
         auto centerLineF = normalized(centerLine);
         return std::atan2(centerLineF.y, centerLineF.x);
     }
@@ -53,8 +53,8 @@ using Position = QuadrilateralI;
 template <typename PointT = PointF>
 Quadrilateral<PointT> Rectangle(int width, int height, typename PointT::value_t margin = 0)
 {
-    return {PointT{margin, margin}, {width - margin, margin}, {width - margin, height - margin},
-            {margin, height - margin}};
+    return {
+        PointT{margin, margin}, {width - margin, margin}, {width - margin, height - margin}, {margin, height - margin}};
 }
 
 template <typename PointT = PointF>
@@ -87,8 +87,8 @@ bool IsConvex(const Quadrilateral<PointT>& poly)
         else if (sign != (cp > 0))
             return false;
     }
-    // A zero corner gives M / m = inf or NaN, both rejected.
-    return M / m < 4.0;
+    // M / m < 4 without dividing: a zero corner (m = 0) is rejected.
+    return M < 4.0 * m;
 }
 
 template <typename PointT>
@@ -108,8 +108,7 @@ template <typename PointT>
 Quadrilateral<PointT> RotatedCorners(const Quadrilateral<PointT>& q, int n = 1, bool mirror = false)
 {
     Quadrilateral<PointT> res;
-    for (int i = 0; i < 4; ++i)
-        res[i] = q[((n + 4) % 4 + (mirror ? 4 - i : i)) % 4];
+    for (int i = 0; i < 4; ++i) res[i] = q[((n + 4) % 4 + (mirror ? 4 - i : i)) % 4];
     return res;
 }
 
@@ -155,8 +154,7 @@ Quadrilateral<PointT> Blend(const Quadrilateral<PointT>& a, const Quadrilateral<
     // rotate b such that the first corner is the one closest to a's first corner
     int offset = static_cast<int>(std::min_element(b.begin(), b.end(), dist2First) - b.begin());
     Quadrilateral<PointT> res;
-    for (int i = 0; i < 4; ++i)
-        res[i] = (a[i] + b[(i + offset) % 4]) / 2;
+    for (int i = 0; i < 4; ++i) res[i] = (a[i] + b[(i + offset) % 4]) / 2;
     return res;
 }
 

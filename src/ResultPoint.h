@@ -6,6 +6,7 @@
 #include "Point.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Ormix {
 
@@ -18,13 +19,14 @@ public:
     ResultPoint(int x, int y) : PointF(x, y) {}
     template <typename T>
     ResultPoint(PointT<T> p) : PointF(p)
-    {}
+    {
+    }
 
     /// Euclidean distance, computed in single precision.
     static float Distance(int aX, int aY, int bX, int bY)
     {
-        auto dx = static_cast<float>(aX - bX);
-        auto dy = static_cast<float>(aY - bY);
+        auto dx = static_cast<float>(std::int64_t{aX} - bX);
+        auto dy = static_cast<float>(std::int64_t{aY} - bY);
         return std::sqrt(dx * dx + dy * dy);
     }
 };

@@ -51,11 +51,16 @@ TEST(BarcodeFormatTest, ParseOne)
         const char* text;
         BarcodeFormat expected;
     } cases[] = {
-        {"EAN-13", BarcodeFormat::EAN13},   {"ean13", BarcodeFormat::EAN13},
-        {"Ean_13", BarcodeFormat::EAN13},   {"[EAN13]", BarcodeFormat::EAN13},
-        {"matrix-codes", BarcodeFormat::MatrixCodes}, {"QR Code", BarcodeFormat::None},
-        {"none", BarcodeFormat::None},      {"rmqrcode", BarcodeFormat::rMQRCode},
-        {"", BarcodeFormat::None},          {"QRCODE", BarcodeFormat::QRCode},
+        {"EAN-13", BarcodeFormat::EAN13},
+        {"ean13", BarcodeFormat::EAN13},
+        {"Ean_13", BarcodeFormat::EAN13},
+        {"[EAN13]", BarcodeFormat::EAN13},
+        {"matrix-codes", BarcodeFormat::MatrixCodes},
+        {"QR Code", BarcodeFormat::None},
+        {"none", BarcodeFormat::None},
+        {"rmqrcode", BarcodeFormat::rMQRCode},
+        {"", BarcodeFormat::None},
+        {"QRCODE", BarcodeFormat::QRCode},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -13,11 +13,16 @@ TEST(CharacterSetTest, Names)
         const char* name;
         CharacterSet cs;
     } cases[] = {
-        {"UnicodeBig", CharacterSet::UTF_16BE}, {"utf8", CharacterSet::UTF_8},
-        {"UTF_8", CharacterSet::UTF_8},         {"shiftjis", CharacterSet::SJIS},
-        {"Windows 1252", CharacterSet::Cp1252}, {"latin1", CharacterSet::Unknown},
-        {"GBK", CharacterSet::GB18030},         {"us-ascii", CharacterSet::ASCII},
-        {"", CharacterSet::Unknown},            {"[ISO-8859-16]", CharacterSet::ISO_8859_16},
+        {"UnicodeBig", CharacterSet::UTF_16BE},
+        {"utf8", CharacterSet::UTF_8},
+        {"UTF_8", CharacterSet::UTF_8},
+        {"shiftjis", CharacterSet::SJIS},
+        {"Windows 1252", CharacterSet::Cp1252},
+        {"latin1", CharacterSet::Unknown},
+        {"GBK", CharacterSet::GB18030},
+        {"us-ascii", CharacterSet::ASCII},
+        {"", CharacterSet::Unknown},
+        {"[ISO-8859-16]", CharacterSet::ISO_8859_16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,8 +51,7 @@ TEST(CharacterSetTest, EciMapping)
     // Every named character set maps to an ECI and back.
     for (int i = 1; i <= 33; ++i) {
         auto cs = static_cast<CharacterSet>(i);
-        if (cs == CharacterSet::Reserved26)
-            continue;
+        if (cs == CharacterSet::Reserved26) continue;
         SCOPED_TRACE(ToString(cs));
         EXPECT_EQ(ToCharacterSet(ToECI(cs)), cs);
     }

@@ -50,13 +50,10 @@ TEST(QuadrilateralTest, Blend)
 TEST(QuadrilateralTest, IsConvex)
 {
     EXPECT_TRUE(IsConvex(QuadrilateralF(PointF{0, 0}, {10, 0}, {10, 10}, {0, 10})));
-    EXPECT_TRUE(IsConvex(QuadrilateralF(PointF{0, 0}, {100, 0}, {101, 1}, {1, 1}))); // parallelogram
-    EXPECT_FALSE(IsConvex(QuadrilateralF(PointF{0, 0}, {10, 0}, {2, 2}, {0, 10}))); // concave
-    EXPECT_FALSE(IsConvex(QuadrilateralF(PointF{0, 0}, {10, 0}, {20, 0}, {0, 10}))); // degenerate corner
+    EXPECT_TRUE(IsConvex(QuadrilateralF(PointF{0, 0}, {100, 0}, {101, 1}, {1, 1})));  // parallelogram
+    EXPECT_FALSE(IsConvex(QuadrilateralF(PointF{0, 0}, {10, 0}, {2, 2}, {0, 10})));   // concave
+    EXPECT_FALSE(IsConvex(QuadrilateralF(PointF{0, 0}, {10, 0}, {20, 0}, {0, 10})));  // degenerate corner
     EXPECT_FALSE(IsConvex(QuadrilateralF(PointF{0, 0}, {100, 0}, {51, 1}, {49, 1}))); // strongly skewed
 }
 
-TEST(QuadrilateralTest, ResultPointDistance)
-{
-    EXPECT_FLOAT_EQ(ResultPoint::Distance(0, 0, 3, 4), 5.f);
-}
+TEST(QuadrilateralTest, ResultPointDistance) { EXPECT_FLOAT_EQ(ResultPoint::Distance(0, 0, 3, 4), 5.f); }

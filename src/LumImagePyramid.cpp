@@ -1,0 +1,135 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "LumImagePyramid.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+namespace Ormix {
+
+namespace {
+
+// One loop per common layout, with the channel offsets and the pixel stride known at compile time, so that the
+// compiler vectorizes it.
+template <int PS, int R, int G, int B>
+void ConvertFixed(const ImageView& iv, LumImage& lum)
+{
+    for (int y = 0; y < iv.height(); ++y) {
+        const std::uint8_t* __restrict src = iv.data(0, y);
+        std::uint8_t* __restrict dst = lum.data(0, y);
+        for (int x = 0; x < iv.width(); ++x, src += PS) dst[x] = RGBToLum(src[R], src[G], src[B]);
+    }
+}
+
+void ConvertGeneral(const ImageView& iv, LumImage& lum)
+{
+    const int ps = iv.pixStride();
+    const int r = redIndex(iv.format()), g = greenIndex(iv.format()), b = blueIndex(iv.format());
+    for (int y = 0; y < iv.height(); ++y) {
+        const std::uint8_t* src = iv.data(0, y);
+        std::uint8_t* dst = lum.data(0, y);
+        for (int x = 0; x < iv.width(); ++x, src += ps) dst[x] = RGBToLum(src[r], src[g], src[b]);
+    }
+}
+
+void CopyLum(const ImageView& iv, LumImage& lum)
+{
+    const int ps = iv.pixStride();
+    for (int y = 0; y < iv.height(); ++y) {
+        const std::uint8_t* src = iv.data(0, y);
+        std::uint8_t* dst = lum.data(0, y);
+        for (int x = 0; x < iv.width(); ++x, src += ps) dst[x] = *src;
+    }
+}
+
+// The rounded mean of the N x N blocks of `src`, reading the first byte of each pixel. PS is the pixel stride
+// when known at compile time (1 for dense luminance), else 0 and `src.pixStride()` is used.
+template <int N, int PS>
+void Downscale(const ImageView& src, LumImage& dst)
+{
+    const int ps = PS ? PS : src.pixStride();
+    for (int dy = 0; dy < dst.height(); ++dy) {
+        const std::uint8_t* rows[N];
+        for (int i = 0; i < N; ++i) rows[i] = src.data(0, dy * N + i);
+        std::uint8_t* __restrict out = dst.data(0, dy);
+        for (int dx = 0; dx < dst.width(); ++dx) {
+            int sum = (N * N) / 2;
+            for (int i = 0; i < N; ++i)
+                for (int j = 0; j < N; ++j) sum += rows[i][(static_cast<std::ptrdiff_t>(dx) * N + j) * ps];
+            out[dx] = static_cast<std::uint8_t>(sum / (N * N));
+        }
+    }
+}
+
+template <int N>
+void Downscale(const ImageView& src, LumImage& dst)
+{
+    if (src.pixStride() == 1)
+        Downscale<N, 1>(src, dst);
+    else
+        Downscale<N, 0>(src, dst);
+}
+
+[[noreturn]] void ThrowInvalidFactor() { throw std::invalid_argument("Invalid ReaderOptions::downscaleFactor"); }
+
+} // namespace
+
+ImageView SetupLumImageView(ImageView iv, LumImage& lum, const ReaderOptions& opts)
+{
+    if (iv.format() == ImageFormat::None) throw std::invalid_argument("Invalid image format");
+
+    // The threshold binarizers read the green byte themselves.
+    if (opts.binarizer() != Binarizer::Hybrid && opts.binarizer() != Binarizer::GlobalHistogram) return iv;
+
+    const auto format = iv.format();
+    const int ps = iv.pixStride();
+    if (format == ImageFormat::Lum && ps == 1) return iv;
+
+    lum = LumImage(iv.width(), iv.height());
+    if (format == ImageFormat::Lum)
+        CopyLum(iv, lum);
+    else if (format == ImageFormat::RGB && ps == 3)
+        ConvertFixed<3, 0, 1, 2>(iv, lum);
+    else if (format == ImageFormat::BGR && ps == 3)
+        ConvertFixed<3, 2, 1, 0>(iv, lum);
+    else if (format == ImageFormat::RGBA && ps == 4)
+        ConvertFixed<4, 0, 1, 2>(iv, lum);
+    else
+        ConvertGeneral(iv, lum);
+    return lum;
+}
+
+LumImagePyramid::LumImagePyramid(const ImageView& iv, int threshold, int factor)
+{
+    if (factor < 2) ThrowInvalidFactor();
+
+    layers.push_back(iv);
+    if (threshold <= 0) return;
+    auto last = [this] { return layers.back(); };
+    while (std::max(last().width(), last().height()) > threshold && std::min(last().width(), last().height()) >= factor)
+        addLayer(factor);
+}
+
+void LumImagePyramid::addLayer(int factor)
+{
+    if (factor < 2 || factor > 4) ThrowInvalidFactor();
+
+    const ImageView src = layers.back();
+    auto& dst = buffers.emplace_back(src.width() / factor, src.height() / factor);
+    layers.push_back(dst);
+    switch (factor) {
+    case 2:
+        Downscale<2>(src, dst);
+        break;
+    case 3:
+        Downscale<3>(src, dst);
+        break;
+    case 4:
+        Downscale<4>(src, dst);
+        break;
+    }
+}
+
+} // namespace Ormix
