@@ -11,12 +11,10 @@ std::vector<DataBlock> DataBlock::GetDataBlocks(const ByteArray& rawCodewords, c
                                                 ErrorCorrectionLevel ecLevel)
 {
     const auto& ecBlocks = version.blocksForLevel(ecLevel);
-    if (static_cast<int>(rawCodewords.size()) != version.codewordCount() || ecBlocks.numBlocks() == 0)
-        return {};
+    if (static_cast<int>(rawCodewords.size()) != version.codewordCount() || ecBlocks.numBlocks() == 0) return {};
     // The Model 1 table has levels whose blocks need more codewords than the symbol holds; those are refused
     // rather than read past the end.
-    if (ecBlocks.totalCodewords() > version.codewordCount())
-        return {};
+    if (ecBlocks.totalCodewords() > version.codewordCount()) return {};
 
     std::vector<DataBlock> result;
     result.reserve(ecBlocks.numBlocks());
@@ -35,13 +33,10 @@ std::vector<DataBlock> DataBlock::GetDataBlocks(const ByteArray& rawCodewords, c
 
     int offset = 0;
     for (int i = 0; i < shorterData; i++)
-        for (int j = 0; j < numBlocks; j++)
-            result[j].blockBytes[i] = rawCodewords[offset++];
-    for (int j = longerStart; j < numBlocks; j++)
-        result[j].blockBytes[shorterData] = rawCodewords[offset++];
+        for (int j = 0; j < numBlocks; j++) result[j].blockBytes[i] = rawCodewords[offset++];
+    for (int j = longerStart; j < numBlocks; j++) result[j].blockBytes[shorterData] = rawCodewords[offset++];
     for (int i = shorterData; i < shorterTotal; i++)
-        for (int j = 0; j < numBlocks; j++)
-            result[j].blockBytes[j < longerStart ? i : i + 1] = rawCodewords[offset++];
+        for (int j = 0; j < numBlocks; j++) result[j].blockBytes[j < longerStart ? i : i + 1] = rawCodewords[offset++];
     return result;
 }
 

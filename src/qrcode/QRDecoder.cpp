@@ -58,8 +58,7 @@ void DecodeByteSegment(BitSource& bits, int count, Content& result)
     // The character set is left to the content's interpretation (ECI, reader option or guess).
     result.switchEncoding(CharacterSet::Unknown);
     result.reserve(count);
-    for (int i = 0; i < count; i++)
-        result.push_back(static_cast<std::uint8_t>(bits.readBits(8)));
+    for (int i = 0; i < count; i++) result.push_back(static_cast<std::uint8_t>(bits.readBits(8)));
 }
 
 void DecodeAlphanumericSegment(BitSource& bits, int count, Content& result)
@@ -72,8 +71,7 @@ void DecodeAlphanumericSegment(BitSource& bits, int count, Content& result)
         buffer += ToAlphaNumericChar(nextTwoCharsBits % 45);
         count -= 2;
     }
-    if (count == 1)
-        buffer += ToAlphaNumericChar(bits.readBits(6));
+    if (count == 1) buffer += ToAlphaNumericChar(bits.readBits(6));
 
     // With FNC1, "%%" stands for "%" and a single "%" for the GS separator (ISO/IEC 18004 7.4.8.1).
     if (result.symbology.aiFlag != ApplicationIndicator::None) {
@@ -96,8 +94,8 @@ void DecodeNumericSegment(BitSource& bits, int count, Content& result)
     result.reserve(count);
     while (count > 0) {
         int n = std::min(count, 3);
-        int value = bits.readBits(3 * n + 1); // 10, 7 or 4 bits
-        result.append(Ormix::ToString(value, n));// a value needing more digits throws "Invalid value"
+        int value = bits.readBits(3 * n + 1);     // 10, 7 or 4 bits
+        result.append(Ormix::ToString(value, n)); // a value needing more digits throws "Invalid value"
         count -= n;
     }
 }
@@ -115,8 +113,7 @@ int ParseECIValue(BitSource& bits)
     else
         throw FormatError("ParseECIValue: invalid value");
     // ECI assignment numbers have six decimal digits; the 3-byte form can carry larger values.
-    if (value > 999999)
-        throw FormatError("ParseECIValue: invalid value");
+    if (value > 999999) throw FormatError("ParseECIValue: invalid value");
     return value;
 }
 
@@ -146,8 +143,7 @@ DecoderResult DecodeBitStream(ByteArray&& bytes, const Version& version, ErrorCo
     SequenceInfo sequence;
 
     try {
-        if (version.isModel1())
-            bits.readBits(4); // Model 1 streams begin with 4 bits that carry no data
+        if (version.isModel1()) bits.readBits(4); // Model 1 streams begin with 4 bits that carry no data
 
         while (!IsEndOfStream(bits, version)) {
             CodecMode mode;
@@ -182,8 +178,7 @@ DecoderResult DecodeBitStream(ByteArray&& bytes, const Version& version, ErrorCo
                 sequence.id = std::to_string(bits.readBits(8)); // the parity byte
                 break;
             case CodecMode::ECI:
-                if (version.isModel1())
-                    throw FormatError("QRCode Model 1 does not support ECI");
+                if (version.isModel1()) throw FormatError("QRCode Model 1 does not support ECI");
                 result.switchEncoding(static_cast<ECI>(ParseECIValue(bits)));
                 break;
             case CodecMode::Hanzi: {
@@ -200,14 +195,23 @@ DecoderResult DecodeBitStream(ByteArray&& bytes, const Version& version, ErrorCo
             case CodecMode::Kanji: {
                 int count = bits.readBits(CharacterCountBits(mode, version));
                 switch (mode) {
-                case CodecMode::Numeric: DecodeNumericSegment(bits, count, result); break;
-                case CodecMode::Alphanumeric: DecodeAlphanumericSegment(bits, count, result); break;
-                case CodecMode::Byte: DecodeByteSegment(bits, count, result); break;
-                default: DecodeKanjiSegment(bits, count, result); break;
+                case CodecMode::Numeric:
+                    DecodeNumericSegment(bits, count, result);
+                    break;
+                case CodecMode::Alphanumeric:
+                    DecodeAlphanumericSegment(bits, count, result);
+                    break;
+                case CodecMode::Byte:
+                    DecodeByteSegment(bits, count, result);
+                    break;
+                default:
+                    DecodeKanjiSegment(bits, count, result);
+                    break;
                 }
                 break;
             }
-            default: throw FormatError("Invalid CodecMode");
+            default:
+                throw FormatError("Invalid CodecMode");
             }
         }
     } catch (const std::out_of_range&) {
@@ -226,27 +230,21 @@ DecoderResult DecodeBitStream(ByteArray&& bytes, const Version& version, ErrorCo
 
 DecoderResult Decode(const BitMatrix& bits)
 {
-    if (!Version::HasValidSize(bits))
-        return FormatError("Invalid symbol size");
+    if (!Version::HasValidSize(bits)) return FormatError("Invalid symbol size");
     auto formatInfo = ReadFormatInformation(bits);
-    if (!formatInfo.isValid())
-        return FormatError("Invalid format information");
+    if (!formatInfo.isValid()) return FormatError("Invalid format information");
 
     const Version* version = ReadVersion(bits, formatInfo.type());
-    if (!version)
-        return FormatError("Invalid version");
+    if (!version) return FormatError("Invalid version");
 
     ByteArray codewords = ReadCodewords(bits, *version, formatInfo);
-    if (codewords.empty())
-        return FormatError("Failed to read codewords");
+    if (codewords.empty()) return FormatError("Failed to read codewords");
 
     auto dataBlocks = DataBlock::GetDataBlocks(codewords, *version, formatInfo.ecLevel);
-    if (dataBlocks.empty())
-        return FormatError("Failed to get data blocks");
+    if (dataBlocks.empty()) return FormatError("Failed to get data blocks");
 
     int totalBytes = 0;
-    for (const auto& dataBlock : dataBlocks)
-        totalBytes += dataBlock.dataCount;
+    for (const auto& dataBlock : dataBlocks) totalBytes += dataBlock.dataCount;
     ByteArray resultBytes;
     resultBytes.reserve(totalBytes);
     Error checksumError;
@@ -266,8 +264,7 @@ DecoderResult Decode(const BitMatrix& bits)
 
     auto result = DecodeBitStream(std::move(resultBytes), *version, formatInfo.ecLevel);
     result.setIsMirrored(formatInfo.isMirrored);
-    if (checksumError)
-        result.setError(std::move(checksumError));
+    if (checksumError) result.setError(std::move(checksumError));
     return result;
 }
 

@@ -20,8 +20,7 @@ namespace {
 ByteArray Bits(std::initializer_list<std::pair<int, int>> fields, int padBytes = 1)
 {
     BitArray bits;
-    for (auto [value, width] : fields)
-        bits.appendBits(value, width);
+    for (auto [value, width] : fields) bits.appendBits(value, width);
     auto bytes = bits.toBytes();
     bytes.resize(bytes.size() + padBytes, 0);
     return bytes;
@@ -33,10 +32,7 @@ DecoderResult Parse(ByteArray&& bytes, const Version* version = Version::Model2(
     return DecodeBitStream(std::move(bytes), *version, level);
 }
 
-std::string Plain(const DecoderResult& r)
-{
-    return r.content().text(TextMode::Plain);
-}
+std::string Plain(const DecoderResult& r) { return r.content().text(TextMode::Plain); }
 
 } // namespace
 
@@ -94,7 +90,11 @@ TEST(QRDecodedBitStreamParserTest, SymbologyIdentifierAndFNC1)
         int appIndicator;
         const char* bytes;
         const char* error;
-    } cases[] = {{7, "07", ""}, {99, "99", ""}, {165, "A", ""}, {222, "z", ""}, {100, "", "Invalid AIM Application Indicator"},
+    } cases[] = {{7, "07", ""},
+                 {99, "99", ""},
+                 {165, "A", ""},
+                 {222, "z", ""},
+                 {100, "", "Invalid AIM Application Indicator"},
                  {191, "", "Invalid AIM Application Indicator"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.appIndicator);
