@@ -120,6 +120,22 @@ TEST(ImageViewTest, OwningImages)
               "Invalid size: width * height is too big");
 }
 
+TEST(ImageViewTest, LuminanceFormulas)
+{
+    // The 16-bit form used by the vectorized loops equals the reference formula everywhere.
+    int mismatches = 0;
+    for (unsigned r = 0; r < 256; ++r)
+        for (unsigned g = 0; g < 256; ++g)
+            for (unsigned b = 0; b < 256; ++b)
+                mismatches +=
+                    RGBToLum(r, g, b) != RGBToLum16(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                                    static_cast<std::uint8_t>(b));
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(RGBToLum(255, 0, 0), 76);
+    EXPECT_EQ(RGBToLum(0, 255, 0), 150);
+    EXPECT_EQ(RGBToLum(0, 0, 255), 29);
+}
+
 TEST(ImageViewTest, SetupLumImageViewConvertsColour)
 {
     struct Case
