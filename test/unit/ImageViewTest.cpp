@@ -97,6 +97,12 @@ TEST(ImageViewTest, Rotated)
     EXPECT_TRUE(same(iv.rotated(450), r90));
     EXPECT_TRUE(same(r90.rotated(270), iv));
     EXPECT_TRUE(same(iv.rotated(std::numeric_limits<int>::max()), iv));
+
+    testing::internal::CaptureStderr();
+    auto empty = ImageView().rotated(90);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(empty.data(), nullptr);
+    EXPECT_EQ(ImageView().cropped(1, 1, 2, 2).width(), 0);
 }
 
 TEST(ImageViewTest, OwningImages)
