@@ -11,8 +11,9 @@ namespace Ormix {
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
 // Also compiled for AVX2 (wider vectors and byte shuffles for the interleaved loads), picked at load time.
+// Clang does not multiversion function templates yet.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
 #define ORMIX_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ORMIX_VECTOR_CLONES
