@@ -416,6 +416,15 @@ struct Replacement
     int length; // 0: no replacement character
 };
 
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+inline uint64_t LoadWord(const uint8_t* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
 // Write = true: bytes go to dest (the length is the distance from start); false: they are only counted.
 struct Output
 {
@@ -431,12 +440,14 @@ struct Output
 };
 
 template <bool Write>
-inline void EmitByte(Output& out, uint8_t b)
+inline void EmitAscii(Output& out, const uint8_t* s, size_t n)
 {
-    if constexpr (Write)
-        *out.dest++ = b;
-    else
-        ++out.counted;
+    if constexpr (Write) {
+        std::memcpy(out.dest, s, n);
+        out.dest += n;
+    } else {
+        out.counted += n;
+    }
 }
 
 template <bool Write>
@@ -466,8 +477,12 @@ int DecodeWith(const Decoder& decoder, const uint8_t* src, size_t n, const Repla
     size_t i = 0;
     while (i < n) {
         if constexpr (Decoder::kAsciiIdentity) {
-            if (src[i] < 0x80) {
-                EmitByte<Write>(out, src[i++]);
+            if (src[i] < 0x80) { // a run of ASCII, eight bytes at a time where possible
+                size_t j = i + 1;
+                while (j + 8 <= n && !(LoadWord(src + j) & kHighBits)) j += 8;
+                while (j < n && src[j] < 0x80) ++j;
+                EmitAscii<Write>(out, src + i, j - i);
+                i = j;
                 continue;
             }
         }
@@ -498,6 +513,12 @@ size_t DecodeLatin1Run(const uint8_t* src, size_t n, Output& out, bool stopAtC1)
     if constexpr (Write) {
         uint8_t* d = out.dest;
         for (; i + 1 < n; ++i) {
+            // Eight ASCII bytes at a time, as long as one more byte follows them for the loop body.
+            while (i + 9 < n && !(LoadWord(src + i) & kHighBits)) {
+                std::memcpy(d, src + i, 8);
+                d += 8;
+                i += 8;
+            }
             uint32_t b = src[i];
             if (stopAtC1 && b - 0x80 < 0x20) break;
             uint32_t high = b >> 7;
@@ -513,6 +534,7 @@ size_t DecodeLatin1Run(const uint8_t* src, size_t n, Output& out, bool stopAtC1)
         out.dest = d;
     } else {
         uint64_t count = 0;
+        while (i + 8 <= n && !(LoadWord(src + i) & kHighBits)) i += 8;
         for (; i < n; ++i) {
             uint32_t b = src[i];
             if (stopAtC1 && b - 0x80 < 0x20) break;
