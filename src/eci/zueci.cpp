@@ -140,6 +140,8 @@ constexpr int kGb18030ExtraCount = static_cast<int>(std::size(kGb18030ExtraCodeP
 // ---------------------------------------------------------------------------------------------------------------
 // Decoders: operator() reads one character from s (n >= 1 bytes left) into cp and returns the bytes used, or 0 for
 // an invalid sequence; skip() tells how many bytes an invalid sequence at s occupies (clamped to n by the caller).
+// kAsciiIdentity: bytes below 0x80 are their own code points, so DecodeWith copies ASCII runs itself.
+// kTwoByteFast: the set has a direct two-byte table (TwoByteTable) that DecodeWith consults before the decoder.
 
 struct Latin1Decoder
 {
