@@ -3,8 +3,9 @@
  */
 #include "HybridBinarizer.h"
 
+#include "VectorClones.h"
+
 #include "ImageView.h"
-#include "TargetClones.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +26,8 @@ static_assert(BS == 8, "the block pass reduces exactly 8 rows and 3 halvings of 
 inline int BlockOrigin(int b, int size) noexcept { return std::min(b * BS, size - BS); }
 
 // The loops below take separate restrict-qualified pointers, so that the compiler keeps them in registers and
-// vectorizes them into byte min/max/compare instructions (and their AVX2 clones, see TargetClones.h).
+// vectorizes them into byte min/max/compare instructions. On x86-64 they are also compiled for AVX2 (twice the
+// vector width) and the variant is picked at load time.
 
 // Column-wise minimum and maximum of eight rows.
 ORMIX_VECTOR_CLONES void ColumnMinMax8(const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1,

@@ -3,7 +3,7 @@
  */
 #include "LumImagePyramid.h"
 
-#include "TargetClones.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +13,7 @@ namespace Ormix {
 
 namespace {
 
+// Also compiled for AVX2 (wider vectors and byte shuffles for the interleaved loads), picked at load time.
 // One loop per common layout, with the channel offsets and the pixel stride known at compile time and indexed
 // loads, so that the compiler vectorizes it.
 template <int PS, int R, int G, int B>
@@ -51,10 +52,9 @@ void CopyLum(const ImageView& iv, LumImage& lum)
 // One output row of the rounded N x N block means of dense luminance rows r0 .. r(N-1) (unused ones are null).
 // 16-bit sums suffice (16 * 255 + 8), which doubles the vector width.
 template <int N>
-ORMIX_VECTOR_CLONES_TEMPLATE void
-DownscaleDenseRow(const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1,
-                  const std::uint8_t* __restrict r2, const std::uint8_t* __restrict r3, std::uint8_t* __restrict out,
-                  int w)
+ORMIX_VECTOR_CLONES_TEMPLATE void DownscaleDenseRow(const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1,
+                                           const std::uint8_t* __restrict r2, const std::uint8_t* __restrict r3,
+                                           std::uint8_t* __restrict out, int w)
 {
     const std::uint8_t* __restrict rows[4] = {r0, r1, r2, r3};
     for (int x = 0; x < w; ++x) {

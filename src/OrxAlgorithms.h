@@ -52,10 +52,12 @@ auto IndexOf(const Container& c, const Value& v) -> int
 inline constexpr bool IsDigit(int c) noexcept { return c >= '0' && c <= '9'; }
 inline constexpr bool IsUpper(int c) noexcept { return c >= 'A' && c <= 'Z'; }
 
-/// The digit '0'..'9' of value 0..9.
+/// The digit '0'..'9' of value 0..9; throws `Error` (Format, "Invalid digit value") for any other value.
 template <typename T>
 constexpr char ToDigit(T i)
 {
+    if (i < 0 || i > 9)
+        throw FormatError("Invalid digit value");
     return static_cast<char>('0' + i);
 }
 

@@ -1,0 +1,873 @@
+#include "eci/zueci.h"
+
+#include "eci/zueci_big5.h"
+#include "eci/zueci_gb18030.h"
+#include "eci/zueci_gb2312.h"
+#include "eci/zueci_gbk.h"
+#include "eci/zueci_ksx1001.h"
+#include "eci/zueci_sb.h"
+#include "eci/zueci_sjis.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+namespace Ormix::Zueci {
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// UTF-8
+
+// Hoehrmann's UTF-8 automaton: 256 byte classes, then the transitions indexed by 256 + state + class.
+// State 0 accepts, 12 rejects; only well-formed UTF-8 reaches state 0 again.
+constexpr uint32_t kUtf8Accept = 0;
+constexpr uint32_t kUtf8Reject = 12;
+constexpr uint8_t kUtf8Dfa[364] = {
+    // byte classes
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // 00..1F
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // 20..3F
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // 40..5F
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // 60..7F
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,   // 80..9F
+    7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,   // A0..BF
+    8, 8, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,   // C0..DF
+    10, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 3, 3, 11, 6, 6, 6, 5, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, // E0..FF
+    // transitions: one row of 12 classes per state
+    0, 12, 24, 36, 60, 96, 84, 12, 12, 12, 48, 72,  // 0: start
+    12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, // 12: reject
+    12, 0, 12, 12, 12, 12, 12, 0, 12, 0, 12, 12,    // 24: one continuation byte to go
+    12, 24, 12, 12, 12, 12, 12, 24, 12, 24, 12, 12, // 36: two to go
+    12, 12, 12, 12, 12, 12, 12, 24, 12, 12, 12, 12, // 48: after E0, A0..BF
+    12, 24, 12, 12, 12, 12, 12, 12, 12, 24, 12, 12, // 60: after ED, 80..9F
+    12, 12, 12, 12, 12, 12, 12, 36, 12, 36, 12, 12, // 72: after F0, 90..BF
+    12, 36, 12, 12, 12, 12, 12, 36, 12, 36, 12, 12, // 84: after F1..F3, three to go
+    12, 36, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, // 96: after F4, 80..8F
+};
+
+inline uint32_t Utf8Step(uint32_t state, uint8_t byte, uint32_t& cp)
+{
+    uint32_t type = kUtf8Dfa[byte];
+    cp = state != kUtf8Accept ? (byte & 0x3Fu) | (cp << 6) : (0xFFu >> type) & byte;
+    return kUtf8Dfa[256 + state + type];
+}
+
+bool IsValidUtf8(const uint8_t* s, size_t n)
+{
+    uint32_t state = kUtf8Accept, cp = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (state == kUtf8Accept && s[i] < 0x80) continue;
+        state = Utf8Step(state, s[i], cp);
+        if (state == kUtf8Reject) return false;
+    }
+    return state == kUtf8Accept;
+}
+
+// Written as a sum of comparisons so that mixed-script text does not mispredict.
+inline int Utf8Length(uint32_t cp) { return 1 + (cp >= 0x80) + (cp >= 0x800) + (cp >= 0x10000); }
+
+inline uint8_t* PutUtf8(uint8_t* d, uint32_t cp)
+{
+    if (cp < 0x80) {
+        *d++ = static_cast<uint8_t>(cp);
+    } else if (cp < 0x800) {
+        *d++ = static_cast<uint8_t>(0xC0 | (cp >> 6));
+        *d++ = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *d++ = static_cast<uint8_t>(0xE0 | (cp >> 12));
+        *d++ = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
+        *d++ = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+    } else {
+        *d++ = static_cast<uint8_t>(0xF0 | (cp >> 18));
+        *d++ = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
+        *d++ = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
+        *d++ = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// ECI numbers
+
+bool IsSupportedEci(int eci) { return (eci >= 0 && eci <= 35 && eci != 14 && eci != 19) || eci == 170 || eci == 899; }
+
+bool IsSingleByteTableEci(int eci) { return eci >= 0 && eci <= 24 && kSingleByteTables[eci] != nullptr; }
+
+bool IsIso8859PartEci(int eci) { return (eci >= 4 && eci <= 13) || (eci >= 15 && eci <= 18); }
+
+// ISO/IEC 646 variant characters: # $ @ [ \ ] ^ ` { | } ~
+constexpr bool IsIso646Variant(uint32_t c)
+{
+    return c == 0x23 || c == 0x24 || c == 0x40 || (c >= 0x5B && c <= 0x5E) || c == 0x60 || (c >= 0x7B && c <= 0x7E);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Table look-ups
+
+inline int FindU16(const uint16_t* values, int count, uint32_t key)
+{
+    if (key > 0xFFFF) return -1;
+    const uint16_t* end = values + count;
+    const uint16_t* p = std::lower_bound(values, end, static_cast<uint16_t>(key));
+    return p != end && *p == key ? static_cast<int>(p - values) : -1;
+}
+
+// Two-byte code of cp, 0 when the set has none.
+inline uint32_t EncodeDoubleByte(const DoubleByteEncoder& e, uint32_t cp)
+{
+    if (cp >= 0x4E00 && cp <= 0x9FFF) {
+        uint32_t offset = cp - 0x4E00;
+        uint32_t word = offset >> 4;
+        if (word >= static_cast<uint32_t>(e.cjkWords)) return 0;
+        uint32_t bits = e.cjkBits[word];
+        uint32_t bit = offset & 15;
+        if (!((bits >> bit) & 1)) return 0;
+        return e.cjkCodes[e.cjkIndex[word] + std::popcount(bits & ((1u << bit) - 1))];
+    }
+    int i = FindU16(e.otherCodePoints, e.otherCount, cp);
+    return i < 0 ? 0 : e.otherCodes[i];
+}
+
+// GB 18030 four-byte codes as linear numbers: 0 is 0x81308130; the supplementary planes start at 0x90308130.
+constexpr uint32_t kGb18030BmpFourCount = 39420;
+constexpr uint32_t kGb18030SupplementaryBase = 189000;
+constexpr int kGb18030RangeCount = static_cast<int>(std::size(kGb18030RangeLinear));
+constexpr int kGb18030ExtraCount = static_cast<int>(std::size(kGb18030ExtraCodePoints));
+
+// ---------------------------------------------------------------------------------------------------------------
+// Decoders: operator() reads one character from s (n >= 1 bytes left) into cp and returns the bytes used, or 0 for
+// an invalid sequence; skip() tells how many bytes an invalid sequence at s occupies (clamped to n by the caller).
+
+struct Latin1Decoder
+{
+    static constexpr bool kAsciiIdentity = true;
+    int operator()(const uint8_t* s, size_t, uint32_t& cp) const
+    {
+        cp = s[0];
+        return cp < 0x80 || cp >= 0xA0;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 1; }
+};
+
+struct AsciiDecoder
+{
+    static constexpr bool kAsciiIdentity = true;
+    int operator()(const uint8_t* s, size_t, uint32_t& cp) const
+    {
+        cp = s[0];
+        return cp < 0x80;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 1; }
+};
+
+struct InvariantDecoder
+{
+    static constexpr bool kAsciiIdentity = false;
+    int operator()(const uint8_t* s, size_t, uint32_t& cp) const
+    {
+        cp = s[0];
+        return cp < 0x80 && !IsIso646Variant(cp);
+    }
+    static size_t skip(const uint8_t*, size_t) { return 1; }
+};
+
+struct SingleByteDecoder
+{
+    static constexpr bool kAsciiIdentity = true;
+    const SingleByteTable* table;
+    bool straightThrough; // ISO/IEC 8859 part with ZUECI_FLAG_SB_STRAIGHT_THRU
+
+    int operator()(const uint8_t* s, size_t, uint32_t& cp) const
+    {
+        uint32_t b = s[0];
+        if (b < 0x80 || (b >= 0xA0 && ((table->sameAsLatin1[(b - 0xA0) >> 5] >> ((b - 0xA0) & 31)) & 1))) {
+            cp = b;
+            return 1;
+        }
+        uint32_t i = table->index[b - 0x80];
+        if (i != 0xFF) {
+            cp = table->codePoints[i];
+            return 1;
+        }
+        cp = b;
+        return straightThrough;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 1; }
+};
+
+struct SjisDecoder
+{
+    static constexpr bool kAsciiIdentity = false;
+    bool asciiBackslashTilde;
+
+    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
+    {
+        uint32_t b = s[0];
+        if (b < 0x80) {
+            cp = asciiBackslashTilde ? b : b == 0x5C ? 0xA5 : b == 0x7E ? 0x203E : b;
+            return 1;
+        }
+        if (b >= 0xA1 && b <= 0xDF) {
+            cp = 0xFF61 + (b - 0xA1);
+            return 1;
+        }
+        if (n < 2 || b < 0x81 || (b > 0x9F && b < 0xE0) || (b > 0xEA && b < 0xF0) || b > 0xF9) return 0;
+        uint32_t t = s[1];
+        if (t < 0x40 || t > 0xFC || t == 0x7F) return 0;
+        uint32_t column = t - 0x40 - (t > 0x7F);
+        if (b >= 0xF0) { // user-defined area
+            cp = 0xE000 + 188 * (b - 0xF0) + column;
+            return 2;
+        }
+        uint32_t row = b <= 0x9F ? b - 0x81 : b - 0xE0 + 31;
+        cp = kSjisDecode[row * 188 + column];
+        return cp ? 2 : 0;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 2; }
+};
+
+struct Big5Decoder
+{
+    static constexpr bool kAsciiIdentity = true;
+    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
+    {
+        uint32_t b = s[0];
+        if (b < 0x80) {
+            cp = b;
+            return 1;
+        }
+        if (n < 2 || b < 0xA1 || b > 0xF9 || b == 0xC8) return 0;
+        uint32_t t = s[1];
+        uint32_t column;
+        if (t >= 0x40 && t <= 0x7E)
+            column = t - 0x40;
+        else if (t >= 0xA1 && t <= 0xFE)
+            column = t - 0xA1 + 63;
+        else
+            return 0;
+        cp = kBig5Decode[(b - 0xA1 - (b > 0xC8)) * 157 + column];
+        return cp ? 2 : 0;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 2; }
+};
+
+struct Gb2312Decoder
+{
+    static constexpr bool kAsciiIdentity = true;
+    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
+    {
+        uint32_t b = s[0];
+        if (b < 0x80) {
+            cp = b;
+            return 1;
+        }
+        if (n < 2 || b < 0xA1 || b > 0xF7 || (b >= 0xAA && b <= 0xAF)) return 0;
+        uint32_t t = s[1];
+        if (t < 0xA1 || t > 0xFE) return 0;
+        cp = kGb2312Decode[(b - 0xA1 - (b > 0xAF ? 6 : 0)) * 94 + (t - 0xA1)];
+        return cp ? 2 : 0;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 2; }
+};
+
+struct Ksx1001Decoder
+{
+    static constexpr bool kAsciiIdentity = true;
+    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
+    {
+        uint32_t b = s[0];
+        if (b < 0x80) {
+            cp = b;
+            return 1;
+        }
+        if (n < 2 || b < 0xA1 || b > 0xFD || (b >= 0xAD && b <= 0xAF) || b == 0xC9) return 0;
+        uint32_t t = s[1];
+        if (t < 0xA1 || t > 0xFE) return 0;
+        uint32_t row = b - 0xA1 - (b > 0xAF ? 3 : 0) - (b > 0xC9);
+        cp = kKsx1001Decode[row * 94 + (t - 0xA1)];
+        return cp ? 2 : 0;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 2; }
+};
+
+inline bool IsGbkTrail(uint32_t t) { return t >= 0x40 && t <= 0xFE && t != 0x7F; }
+
+inline uint32_t GbkTwoByte(uint32_t lead, uint32_t trail)
+{
+    return kGbkDecode[(lead - 0x81) * 190 + (trail - 0x40 - (trail > 0x7F))];
+}
+
+struct GbkDecoder
+{
+    static constexpr bool kAsciiIdentity = true;
+    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
+    {
+        uint32_t b = s[0];
+        if (b < 0x80) {
+            cp = b;
+            return 1;
+        }
+        if (n < 2 || b == 0x80 || b == 0xFF || !IsGbkTrail(s[1])) return 0;
+        cp = GbkTwoByte(b, s[1]);
+        return cp ? 2 : 0;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 2; }
+};
+
+// The GB 18030 two-byte user-defined areas, in private-use order: 0xAAA1..0xAFFE, 0xF8A1..0xFEFE, 0xA140..0xA7A0.
+inline uint32_t Gb18030UserDefined(uint32_t lead, uint32_t trail)
+{
+    if (trail >= 0xA1) {
+        if (lead >= 0xAA && lead <= 0xAF) return 0xE000 + (lead - 0xAA) * 94 + (trail - 0xA1);
+        if (lead >= 0xF8) return 0xE234 + (lead - 0xF8) * 94 + (trail - 0xA1);
+    }
+    if (lead >= 0xA1 && lead <= 0xA7 && trail <= 0xA0)
+        return 0xE4C6 + (lead - 0xA1) * 96 + (trail - 0x40 - (trail > 0x7F));
+    return 0;
+}
+
+struct Gb18030Decoder
+{
+    static constexpr bool kAsciiIdentity = true;
+    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
+    {
+        uint32_t b = s[0];
+        if (b < 0x80) {
+            cp = b;
+            return 1;
+        }
+        if (n < 2 || b == 0x80 || b == 0xFF) return 0;
+        uint32_t t = s[1];
+        if (t >= 0x30 && t <= 0x39) {
+            if (n < 4 || s[2] < 0x81 || s[2] > 0xFE || s[3] < 0x30 || s[3] > 0x39) return 0;
+            uint32_t linear = (((b - 0x81) * 10 + (t - 0x30)) * 126 + (s[2] - 0x81)) * 10 + (s[3] - 0x30);
+            if (linear < kGb18030BmpFourCount) {
+                const uint16_t* end = kGb18030RangeLinear + kGb18030RangeCount;
+                int r = static_cast<int>(std::upper_bound(kGb18030RangeLinear, end, linear) - kGb18030RangeLinear) - 1;
+                if (linear - kGb18030RangeLinear[r] >= kGb18030RangeLength[r]) return 0;
+                cp = kGb18030RangeCodePoint[r] + (linear - kGb18030RangeLinear[r]);
+                return 4;
+            }
+            if (linear < kGb18030SupplementaryBase || linear - kGb18030SupplementaryBase > 0xFFFFF) return 0;
+            cp = 0x10000 + (linear - kGb18030SupplementaryBase);
+            return 4;
+        }
+        if (!IsGbkTrail(t)) return 0;
+        cp = GbkTwoByte(b, t);
+        if (!cp) cp = Gb18030UserDefined(b, t);
+        if (!cp) {
+            int i = FindU16(kGb18030ExtraByCode, kGb18030ExtraCount, (b << 8) | t);
+            if (i < 0) return 0;
+            cp = kGb18030ExtraByCodeCodePoints[i];
+        }
+        return 2;
+    }
+    static size_t skip(const uint8_t* s, size_t n)
+    {
+        return n >= 4 && s[0] >= 0x81 && s[0] <= 0xE3 && s[1] >= 0x30 && s[1] <= 0x39 ? 4 : 2;
+    }
+};
+
+template <bool BigEndian>
+struct Utf16Decoder
+{
+    static constexpr bool kAsciiIdentity = false;
+    static uint32_t unit(const uint8_t* s) { return BigEndian ? (s[0] << 8) | s[1] : (s[1] << 8) | s[0]; }
+    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
+    {
+        if (n < 2) return 0;
+        uint32_t u = unit(s);
+        if (u < 0xD800 || u > 0xDFFF) {
+            cp = u;
+            return 2;
+        }
+        if (u >= 0xDC00 || n < 4) return 0;
+        uint32_t low = unit(s + 2);
+        if (low < 0xDC00 || low > 0xDFFF) return 0;
+        cp = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        return 4;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 2; }
+};
+
+template <bool BigEndian>
+struct Utf32Decoder
+{
+    static constexpr bool kAsciiIdentity = false;
+    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
+    {
+        if (n < 4) return 0;
+        cp = BigEndian ? (uint32_t(s[0]) << 24) | (s[1] << 16) | (s[2] << 8) | s[3]
+                       : (uint32_t(s[3]) << 24) | (s[2] << 16) | (s[1] << 8) | s[0];
+        return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF) ? 4 : 0;
+    }
+    static size_t skip(const uint8_t*, size_t) { return 4; }
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Decoding loops. Write = false only counts, so that sizing and conversion share one code path and agree exactly.
+
+struct Replacement
+{
+    uint8_t utf8[3];
+    int length; // 0: no replacement character
+};
+
+// Write = true: bytes go to dest (the length is the distance from start); false: they are only counted.
+struct Output
+{
+    uint8_t* start = nullptr;
+    uint8_t* dest = nullptr;
+    uint64_t counted = 0;
+
+    template <bool Write>
+    uint64_t length() const
+    {
+        return Write ? static_cast<uint64_t>(dest - start) : counted;
+    }
+};
+
+template <bool Write>
+inline void EmitByte(Output& out, uint8_t b)
+{
+    if constexpr (Write)
+        *out.dest++ = b;
+    else
+        ++out.counted;
+}
+
+template <bool Write>
+inline void Emit(Output& out, uint32_t cp)
+{
+    if constexpr (Write)
+        out.dest = PutUtf8(out.dest, cp);
+    else
+        out.counted += Utf8Length(cp);
+}
+
+template <bool Write>
+inline void EmitReplacement(Output& out, const Replacement& r)
+{
+    if constexpr (Write) {
+        std::memcpy(out.dest, r.utf8, r.length);
+        out.dest += r.length;
+    } else {
+        out.counted += r.length;
+    }
+}
+
+template <bool Write, typename Decoder>
+int DecodeWith(const Decoder& decoder, const uint8_t* src, size_t n, const Replacement& r, Output& out)
+{
+    bool replaced = false;
+    size_t i = 0;
+    while (i < n) {
+        if constexpr (Decoder::kAsciiIdentity) {
+            if (src[i] < 0x80) {
+                EmitByte<Write>(out, src[i++]);
+                continue;
+            }
+        }
+        uint32_t cp;
+        int used = decoder(src + i, n - i, cp);
+        if (used > 0) {
+            Emit<Write>(out, cp);
+            i += used;
+            continue;
+        }
+        if (!r.length) return ZUECI_ERROR_INVALID_DATA;
+        EmitReplacement<Write>(out, r);
+        replaced = true;
+        i += std::min(Decoder::skip(src + i, n - i), n - i);
+    }
+    return replaced ? ZUECI_WARN_INVALID_DATA : ZUECI_SUCCESS;
+}
+
+// Bytes as code points U+0000..U+00FF, for ECI 899, the straight-through flag and ISO/IEC 8859-1. The loop has no
+// data-dependent branch (apart from the stop) so that mixed ASCII and Latin-1 text does not pay for mispredictions:
+// every byte but the last writes two bytes and advances by one or two, which never passes the end of the output
+// because every later byte still produces at least one byte.
+// Returns the index of the first byte in 0x80..0x9F when stopAtC1 is set, else n.
+template <bool Write>
+size_t DecodeLatin1Run(const uint8_t* src, size_t n, Output& out, bool stopAtC1)
+{
+    size_t i = 0;
+    if constexpr (Write) {
+        uint8_t* d = out.dest;
+        for (; i + 1 < n; ++i) {
+            uint32_t b = src[i];
+            if (stopAtC1 && b - 0x80 < 0x20) break;
+            uint32_t high = b >> 7;
+            uint32_t mask = 0u - high; // selects arithmetically, so that no branch is emitted
+            d[0] = static_cast<uint8_t>((b & ~mask) | ((0xC0 | (b >> 6)) & mask));
+            d[1] = static_cast<uint8_t>(0x80 | (b & 0x3F));
+            d += 1 + high;
+        }
+        if (i + 1 == n && !(stopAtC1 && src[i] - 0x80u < 0x20)) {
+            d = PutUtf8(d, src[i]);
+            ++i;
+        }
+        out.dest = d;
+    } else {
+        uint64_t count = 0;
+        for (; i < n; ++i) {
+            uint32_t b = src[i];
+            if (stopAtC1 && b - 0x80 < 0x20) break;
+            count += b >> 7;
+        }
+        out.counted += i + count;
+    }
+    return i;
+}
+
+template <bool Write>
+int DecodeStraight(const uint8_t* src, size_t n, Output& out)
+{
+    DecodeLatin1Run<Write>(src, n, out, false);
+    return ZUECI_SUCCESS;
+}
+
+// ECI 26 with a replacement character.
+template <bool Write>
+int DecodeUtf8Replacing(const uint8_t* src, size_t n, const Replacement& r, Output& out)
+{
+    bool replaced = false;
+    size_t i = 0;
+    while (i < n) {
+        uint32_t state = kUtf8Accept, cp = 0;
+        for (;;) {
+            uint8_t b = src[i];
+            state = Utf8Step(state, b, cp);
+            if (state == kUtf8Accept) {
+                Emit<Write>(out, cp);
+                ++i;
+                break;
+            }
+            if (state == kUtf8Reject) {
+                // An ASCII byte ends the broken sequence and starts the next character; any other rejected byte is
+                // dropped together with the continuation bytes that follow it.
+                if (b >= 0x80) {
+                    ++i;
+                    while (i < n && src[i] >= 0x80 && src[i] <= 0xBF) ++i;
+                }
+                EmitReplacement<Write>(out, r);
+                replaced = true;
+                break;
+            }
+            if (++i == n) { // cut off by the end of the input
+                EmitReplacement<Write>(out, r);
+                replaced = true;
+                break;
+            }
+        }
+    }
+    return replaced ? ZUECI_WARN_INVALID_DATA : ZUECI_SUCCESS;
+}
+
+template <bool Write>
+int DecodeEci(int eci, const uint8_t* src, size_t n, const Replacement& r, unsigned flags, Output& out)
+{
+    bool sbStraight = flags & ZUECI_FLAG_SB_STRAIGHT_THRU;
+    if (eci == 899 || (sbStraight && (eci == 1 || eci == 3 || eci == 27 || eci == 170)))
+        return DecodeStraight<Write>(src, n, out);
+    if (IsSingleByteTableEci(eci))
+        return DecodeWith<Write>(SingleByteDecoder{kSingleByteTables[eci], sbStraight && IsIso8859PartEci(eci)}, src, n,
+                                 r, out);
+    switch (eci) {
+    case 1:
+    case 3: {
+        size_t done = DecodeLatin1Run<Write>(src, n, out, true);
+        return DecodeWith<Write>(Latin1Decoder{}, src + done, n - done, r, out);
+    }
+    case 20:
+        return DecodeWith<Write>(SjisDecoder{(flags & ZUECI_FLAG_SJIS_STRAIGHT_THRU) != 0}, src, n, r, out);
+    case 25:
+        return DecodeWith<Write>(Utf16Decoder<true>{}, src, n, r, out);
+    case 26:
+        if (r.length) return DecodeUtf8Replacing<Write>(src, n, r, out);
+        if (!IsValidUtf8(src, n)) return ZUECI_ERROR_INVALID_UTF8;
+        if constexpr (Write) {
+            if (n) std::memcpy(out.dest, src, n);
+            out.dest += n;
+        } else {
+            out.counted = n;
+        }
+        return ZUECI_SUCCESS;
+    case 27:
+        return DecodeWith<Write>(AsciiDecoder{}, src, n, r, out);
+    case 28:
+        return DecodeWith<Write>(Big5Decoder{}, src, n, r, out);
+    case 29:
+        return DecodeWith<Write>(Gb2312Decoder{}, src, n, r, out);
+    case 30:
+        return DecodeWith<Write>(Ksx1001Decoder{}, src, n, r, out);
+    case 31:
+        return DecodeWith<Write>(GbkDecoder{}, src, n, r, out);
+    case 32:
+        return DecodeWith<Write>(Gb18030Decoder{}, src, n, r, out);
+    case 33:
+        return DecodeWith<Write>(Utf16Decoder<false>{}, src, n, r, out);
+    case 34:
+        return DecodeWith<Write>(Utf32Decoder<true>{}, src, n, r, out);
+    case 35:
+        return DecodeWith<Write>(Utf32Decoder<false>{}, src, n, r, out);
+    case 170:
+        return DecodeWith<Write>(InvariantDecoder{}, src, n, r, out);
+    }
+    return ZUECI_ERROR_INVALID_ECI; // not reached: the ECI was checked
+}
+
+int PrepareReplacement(unsigned int replacementChar, Replacement& r)
+{
+    r.length = 0;
+    if (!replacementChar) return ZUECI_SUCCESS;
+    if (replacementChar > 0xFFFF || (replacementChar >= 0xD800 && replacementChar <= 0xDFFF))
+        return ZUECI_ERROR_INVALID_ARGS;
+    r.length = static_cast<int>(PutUtf8(r.utf8, replacementChar) - r.utf8);
+    return ZUECI_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Encoders: write the bytes of cp to d and return their count, or 0 when the encoding cannot represent cp.
+
+inline int PutSingleByte(const SingleByteTable& t, uint32_t cp, uint8_t* d)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF && ((t.sameAsLatin1[(cp - 0xA0) >> 5] >> ((cp - 0xA0) & 31)) & 1))) {
+        *d = static_cast<uint8_t>(cp);
+        return 1;
+    }
+    int i = FindU16(t.codePoints, t.count, cp);
+    if (i < 0) return 0;
+    *d = t.bytes[i];
+    return 1;
+}
+
+inline int PutCode(uint32_t code, uint8_t* d)
+{
+    if (!code) return 0;
+    d[0] = static_cast<uint8_t>(code >> 8);
+    d[1] = static_cast<uint8_t>(code);
+    return 2;
+}
+
+inline int PutOne(uint32_t cp, uint8_t* d)
+{
+    *d = static_cast<uint8_t>(cp);
+    return 1;
+}
+
+int PutSjis(uint32_t cp, uint8_t* d)
+{
+    if (cp < 0x80 && cp != 0x5C && cp != 0x7E) return PutOne(cp, d);
+    if (cp == 0xA5) return PutOne(0x5C, d);
+    if (cp == 0x203E) return PutOne(0x7E, d);
+    if (cp >= 0xFF61 && cp <= 0xFF9F) return PutOne(cp - 0xFF61 + 0xA1, d);
+    if (cp >= 0xE000 && cp <= 0xE757) { // user-defined area
+        uint32_t n = cp - 0xE000;
+        uint32_t trail = 0x40 + n % 188;
+        return PutCode(((0xF0 + n / 188) << 8) | (trail + (trail >= 0x7F)), d);
+    }
+    return PutCode(EncodeDoubleByte(kSjisEncoder, cp), d); // U+005C is 0x815F here
+}
+
+int PutGb18030(uint32_t cp, uint8_t* d)
+{
+    if (cp < 0x80) return PutOne(cp, d);
+    if (uint32_t code = EncodeDoubleByte(kGbkEncoder, cp)) return PutCode(code, d);
+    int i = FindU16(kGb18030ExtraCodePoints, kGb18030ExtraCount, cp);
+    if (i >= 0) return PutCode(kGb18030ExtraCodes[i], d);
+    uint32_t linear;
+    if (cp >= 0xE000 && cp <= 0xE765) { // two-byte user-defined areas
+        uint32_t n = cp - 0xE000;
+        if (n < 564) return PutCode(((0xAA + n / 94) << 8) | (0xA1 + n % 94), d);
+        if (n < 1222) return PutCode(((0xF8 + (n - 564) / 94) << 8) | (0xA1 + (n - 564) % 94), d);
+        uint32_t trail = 0x40 + (n - 1222) % 96;
+        return PutCode(((0xA1 + (n - 1222) / 96) << 8) | (trail + (trail >= 0x7F)), d);
+    }
+    if (cp >= 0x10000) {
+        linear = kGb18030SupplementaryBase + (cp - 0x10000);
+    } else {
+        // Binary search of the runs ordered by code point.
+        int lo = 0, hi = kGb18030RangeCount;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (kGb18030RangeCodePoint[kGb18030RangeByCodePoint[mid]] <= cp)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo == 0) return 0;
+        int r = kGb18030RangeByCodePoint[lo - 1];
+        if (cp - kGb18030RangeCodePoint[r] >= kGb18030RangeLength[r]) return 0;
+        linear = kGb18030RangeLinear[r] + (cp - kGb18030RangeCodePoint[r]);
+    }
+    d[3] = static_cast<uint8_t>(0x30 + linear % 10);
+    linear /= 10;
+    d[2] = static_cast<uint8_t>(0x81 + linear % 126);
+    linear /= 126;
+    d[1] = static_cast<uint8_t>(0x30 + linear % 10);
+    d[0] = static_cast<uint8_t>(0x81 + linear / 10);
+    return 4;
+}
+
+template <bool BigEndian>
+int PutUtf16(uint32_t cp, uint8_t* d)
+{
+    auto unit = [](uint32_t u, uint8_t* p) {
+        p[BigEndian ? 0 : 1] = static_cast<uint8_t>(u >> 8);
+        p[BigEndian ? 1 : 0] = static_cast<uint8_t>(u);
+    };
+    if (cp < 0x10000) {
+        unit(cp, d);
+        return 2;
+    }
+    unit(0xD800 + ((cp - 0x10000) >> 10), d);
+    unit(0xDC00 + ((cp - 0x10000) & 0x3FF), d + 2);
+    return 4;
+}
+
+template <bool BigEndian>
+int PutUtf32(uint32_t cp, uint8_t* d)
+{
+    for (int k = 0; k < 4; ++k) d[BigEndian ? 3 - k : k] = static_cast<uint8_t>(cp >> (8 * k));
+    return 4;
+}
+
+int EncodeCodePoint(int eci, uint32_t cp, uint8_t* d)
+{
+    if (IsSingleByteTableEci(eci)) return PutSingleByte(*kSingleByteTables[eci], cp, d);
+    switch (eci) {
+    case 1:
+    case 3:
+        return cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF) ? PutOne(cp, d) : 0;
+    case 20:
+        return PutSjis(cp, d);
+    case 25:
+        return PutUtf16<true>(cp, d);
+    case 27:
+        return cp < 0x80 ? PutOne(cp, d) : 0;
+    case 28:
+        return cp < 0x80 ? PutOne(cp, d) : PutCode(EncodeDoubleByte(kBig5Encoder, cp), d);
+    case 29:
+        return cp < 0x80 ? PutOne(cp, d) : PutCode(EncodeDoubleByte(kGb2312Encoder, cp), d);
+    case 30:
+        return cp < 0x80 ? PutOne(cp, d) : PutCode(EncodeDoubleByte(kKsx1001Encoder, cp), d);
+    // GBK's own table already agrees with "GB 2312 first": it maps U+2015 to 0xA844 and has no U+30FB.
+    case 31:
+        return cp < 0x80 ? PutOne(cp, d) : PutCode(EncodeDoubleByte(kGbkEncoder, cp), d);
+    case 32:
+        return PutGb18030(cp, d);
+    case 33:
+        return PutUtf16<false>(cp, d);
+    case 34:
+        return PutUtf32<true>(cp, d);
+    case 35:
+        return PutUtf32<false>(cp, d);
+    case 170:
+        return cp < 0x80 && !IsIso646Variant(cp) ? PutOne(cp, d) : 0;
+    case 899:
+        return cp <= 0xFF ? PutOne(cp, d) : 0;
+    }
+    return 0;
+}
+
+int CheckArguments(int eci, const void* src, int srcLen, const void* dest, const int* pDestLen)
+{
+    if (!IsSupportedEci(eci)) return ZUECI_ERROR_INVALID_ECI;
+    if (!src || srcLen < 0 || !dest || !pDestLen) return ZUECI_ERROR_INVALID_ARGS;
+    return ZUECI_SUCCESS;
+}
+
+template <bool Write>
+int EciToUtf8(int eci, const unsigned char* src, int srcLen, unsigned int replacementChar, unsigned int flags,
+              unsigned char* dest, int* pDestLen)
+{
+    if (int rc = CheckArguments(eci, src, srcLen, Write ? static_cast<const void*>(dest) : src, pDestLen)) return rc;
+    Replacement r;
+    if (int rc = PrepareReplacement(replacementChar, r)) return rc;
+    Output out{dest, dest};
+    int rc = DecodeEci<Write>(eci, src, static_cast<size_t>(srcLen), r, flags, out);
+    if (rc >= ZUECI_ERROR) return rc;
+    if (out.length<Write>() > INT_MAX) return ZUECI_ERROR_INVALID_ARGS;
+    *pDestLen = static_cast<int>(out.length<Write>());
+    return rc;
+}
+
+} // namespace
+} // namespace Ormix::Zueci
+
+using namespace Ormix::Zueci;
+
+extern "C" int zueci_utf8_to_eci(int eci, const unsigned char* src, int src_len, unsigned char* dest, int* p_dest_len)
+{
+    if (int rc = CheckArguments(eci, src, src_len, dest, p_dest_len)) return rc;
+    size_t n = static_cast<size_t>(src_len);
+    if (eci == 26) {
+        if (!IsValidUtf8(src, n)) return ZUECI_ERROR_INVALID_UTF8;
+        if (n) std::memcpy(dest, src, n);
+        *p_dest_len = src_len;
+        return ZUECI_SUCCESS;
+    }
+    uint8_t* d = dest;
+    uint32_t state = kUtf8Accept, cp = 0;
+    for (size_t i = 0; i < n; ++i) {
+        state = Utf8Step(state, src[i], cp);
+        if (state == kUtf8Reject) return ZUECI_ERROR_INVALID_UTF8;
+        if (state != kUtf8Accept) continue;
+        int written = EncodeCodePoint(eci, cp, d);
+        if (!written) return ZUECI_ERROR_INVALID_DATA;
+        d += written;
+    }
+    if (state != kUtf8Accept) return ZUECI_ERROR_INVALID_UTF8;
+    if (d - dest > INT_MAX) return ZUECI_ERROR_INVALID_ARGS;
+    *p_dest_len = static_cast<int>(d - dest);
+    return ZUECI_SUCCESS;
+}
+
+extern "C" int zueci_dest_len_eci(int eci, const unsigned char* src, int src_len, int* p_dest_len)
+{
+    if (int rc = CheckArguments(eci, src, src_len, src, p_dest_len)) return rc;
+    int64_t ascii = 0;
+    int64_t backslashes = 0;
+    if (eci == 20 || eci == 25 || eci == 33 || eci == 34 || eci == 35) {
+        for (int i = 0; i < src_len; ++i) {
+            ascii += src[i] < 0x80;
+            backslashes += src[i] == 0x5C;
+        }
+    }
+    int64_t len = src_len;
+    switch (eci) {
+    case 20:
+        len += backslashes;
+        break; // U+005C takes two bytes in Shift JIS
+    case 25:
+    case 33:
+        len += ascii;
+        break;
+    case 32:
+        len *= 2;
+        break;
+    case 34:
+    case 35:
+        len = 2 * (len + ascii);
+        break;
+    }
+    if (len > INT_MAX) return ZUECI_ERROR_INVALID_ARGS;
+    *p_dest_len = static_cast<int>(len);
+    return ZUECI_SUCCESS;
+}
+
+extern "C" int zueci_eci_to_utf8(int eci, const unsigned char* src, int src_len, unsigned int replacement_char,
+                                 unsigned int flags, unsigned char* dest, int* p_dest_len)
+{
+    return EciToUtf8<true>(eci, src, src_len, replacement_char, flags, dest, p_dest_len);
+}
+
+extern "C" int zueci_dest_len_utf8(int eci, const unsigned char* src, int src_len, unsigned int replacement_char,
+                                   unsigned int flags, int* p_dest_len)
+{
+    return EciToUtf8<false>(eci, src, src_len, replacement_char, flags, nullptr, p_dest_len);
+}

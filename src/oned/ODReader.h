@@ -1,0 +1,33 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#pragma once
+
+#include "Reader.h"
+
+#include <memory>
+#include <vector>
+
+namespace Ormix::OneD {
+
+class RowReader;
+
+/// The reader of all linear symbologies: scans run-length rows of the bitmap from the middle outwards with one
+/// row decoder per wanted symbology, reading each row in both directions (and, with scanRotated, the columns),
+/// and merges the hits of one symbol on several rows into one Result with a line count.
+class Reader : public Ormix::Reader
+{
+    std::vector<std::unique_ptr<RowReader>> _readers;
+
+public:
+    /// Builds the row decoders of the linear formats wanted by `opts` (all of them for an empty format set).
+    explicit Reader(const ReaderOptions& opts);
+    ~Reader() override;
+
+    /// The first symbol found (rotated scan only when the upright one found nothing); invalid when none.
+    Result decode(const BinaryBitmap& image) const override;
+    /// Up to maxSymbols symbols (0 = no limit), upright first, then rotated by 90 degrees.
+    Results decode(const BinaryBitmap& image, int maxSymbols) const override;
+};
+
+} // namespace Ormix::OneD

@@ -1,0 +1,70 @@
+#include "ODTestRows.h"
+#include "oned/ODCodabarReader.h"
+#include "oned/ODITFReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace Ormix;
+using namespace Ormix::OneD;
+using namespace Ormix::OneD::Test;
+
+namespace {
+
+template <typename R>
+Result Decode(const PatternRow& row, const ReaderOptions& opts = {})
+{
+    R reader(opts);
+    PatternView next(row);
+    std::unique_ptr<RowReader::DecodingState> state;
+    return reader.decodePattern(0, next, state);
+}
+
+} // namespace
+
+TEST(ODCodabarITFReaderTest, Codabar)
+{
+    auto res = Decode<CodabarReader>(CodabarRow("A12-34$B"));
+    ASSERT_TRUE(res.isValid());
+    EXPECT_EQ(res.text(), "A12-34$B");
+    EXPECT_EQ(res.symbologyIdentifier(), "]F0");
+
+    EXPECT_EQ(Decode<CodabarReader>(CodabarRow("C31D"), ReaderOptions().codabarStartStop(false)).text(), "31");
+    // one data character is not enough
+    EXPECT_FALSE(Decode<CodabarReader>(CodabarRow("A1B")).isValid());
+    // an unknown pattern inside fails the row
+    auto row = CodabarRow("A1234B");
+    row[18] = 40;
+    EXPECT_FALSE(Decode<CodabarReader>(row).isValid());
+}
+
+TEST(ODCodabarITFReaderTest, ITF)
+{
+    struct Case
+    {
+        PatternRow row;
+        BarcodeFormats formats;
+        bool checkDigit;
+        std::string text, si;
+        bool hasError = false;
+    } cases[] = {
+        {ITFRow("123457"), {}, false, "123457", "]I1"}, // 7 is the GTIN check digit of 12345
+        {ITFRow("123456"), {}, false, "123456", "]I0"},
+        {ITFRow("123456"), {}, true, "", "]I0", true},
+        {ITFRow("1234"), {}, false, "", ""}, // 4 digits only when ITF is the only format
+        {ITFRow("1234"), BarcodeFormat::ITF, false, "1234", "]I0"},
+        {ITFRow("00012345678905"), {}, false, "00012345678905", "]I1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " " + c.si);
+        auto res = Decode<ITFReader>(c.row, ReaderOptions().formats(c.formats).itfCheckDigit(c.checkDigit));
+        EXPECT_EQ(res.text(TextMode::Plain), c.hasError ? "123456" : c.text);
+        EXPECT_EQ(res.symbologyIdentifier(), c.si);
+        EXPECT_EQ(bool(res.error()), c.hasError);
+    }
+
+    // cropped to the row: the margins must be alike
+    auto row = ITFRow("123457", 2);
+    EXPECT_TRUE(Decode<ITFReader>(row).isValid());
+    row.back() = 12; // 4 px in front, 12 px behind: not alike
+    EXPECT_FALSE(Decode<ITFReader>(row).isValid());
+}

@@ -1,0 +1,118 @@
+#include "oned/ODReader.h"
+#include "BinaryBitmap.h"
+#include "ODTestRows.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Ormix;
+using namespace Ormix::OneD::Test;
+
+namespace {
+
+// A bitmap that serves prepared run-length rows (upright only) and counts the rows asked for.
+class RowBitmap : public BinaryBitmap
+{
+    std::map<int, PatternRow> _rows;
+    PatternRow _blank;
+
+public:
+    mutable std::vector<int> fetched;
+
+    RowBitmap(const ImageView& iv, std::map<int, PatternRow> rows) : BinaryBitmap(iv), _rows(std::move(rows))
+    {
+        _blank = {static_cast<PatternType>(iv.width())};
+    }
+    std::shared_ptr<const BitMatrix> getBlackMatrix() const override { return {}; }
+    bool getPatternRow(int row, int rotation, PatternRow& res) const override
+    {
+        if (rotation != 0) return false;
+        fetched.push_back(row);
+        auto it = _rows.find(row);
+        res = it != _rows.end() ? it->second : _blank;
+        return true;
+    }
+};
+
+int Width(const PatternRow& row)
+{
+    int w = 0;
+    for (auto v : row) w += v;
+    return w;
+}
+
+} // namespace
+
+TEST(ODReaderTest, MergesRowsAndChecksNeighbours)
+{
+    auto row = Code128Row({104, 33, 34, 35});
+    LumImage img(Width(row), 100);
+    ReaderOptions opts;
+    opts.thoroughSearch(false).scanRotated(false);
+    OneD::Reader reader(opts);
+
+    struct Case
+    {
+        std::vector<int> rows;
+        int minLineMatches;
+        int lineCount; // 0: not found
+    } cases[] = {
+        {{50}, 2, 0},                 // one row, one direction: too few lines
+        {{50}, 1, 1},                 //   ... enough with one required line
+        {{48, 49, 50, 51, 52}, 2, 5}, // the neighbouring check rows confirm it
+        {{47, 50, 53}, 2, 3},         // rows of the regular step (100 / 32 = 3)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows.size());
+        std::map<int, PatternRow> rows;
+        for (int r : c.rows) rows[r] = row;
+        RowBitmap bitmap(img, rows);
+        opts.minLineMatches(static_cast<std::uint8_t>(c.minLineMatches));
+        auto res = reader.decode(bitmap, 0);
+        if (c.lineCount == 0) {
+            EXPECT_TRUE(res.empty());
+            continue;
+        }
+        ASSERT_EQ(res.size(), 1u);
+        EXPECT_EQ(res[0].text(), "ABC");
+        EXPECT_EQ(res[0].lineCount(), c.lineCount);
+        // each new row replaces the nearer end of the line span: the span stays inside the rows read
+        EXPECT_GE(res[0].position().topLeft().y, c.rows.front());
+        EXPECT_LE(res[0].position().topLeft().y, res[0].position().bottomLeft().y);
+        EXPECT_LE(res[0].position().bottomLeft().y, c.rows.back());
+    }
+}
+
+TEST(ODReaderTest, ScanOrderAndLimits)
+{
+    auto row = Code128Row({104, 33, 34, 35});
+    LumImage img(Width(row), 64);
+    ReaderOptions opts;
+    opts.thoroughSearch(false).scanRotated(false).minLineMatches(1);
+    OneD::Reader reader(opts);
+
+    // nothing there: 15 rows from the middle out, spaced 64 / 32 = 2
+    RowBitmap empty(img, {});
+    EXPECT_TRUE(reader.decode(empty, 0).empty());
+    EXPECT_EQ(empty.fetched, (std::vector<int>{32, 30, 34, 28, 36, 26, 38, 24, 40, 22, 42, 20, 44, 18, 46}));
+
+    // maxSymbols 1 stops at the first hit
+    std::map<int, PatternRow> rows;
+    for (int r = 0; r < 64; ++r) rows[r] = row;
+    RowBitmap full(img, rows);
+    auto res = reader.decode(full);
+    EXPECT_TRUE(res.isValid());
+    EXPECT_EQ(full.fetched.size(), 1u);
+
+    // a single-row image: the required line count is capped at the height
+    LumImage line(Width(row), 1);
+    RowBitmap single(line, {{0, row}});
+    opts.minLineMatches(2);
+    EXPECT_EQ(reader.decode(single, 0).size(), 1u);
+
+    // pure symbol: only the middle row
+    opts.pureSymbol(true);
+    RowBitmap pure(img, rows);
+    EXPECT_EQ(reader.decode(pure, 0).size(), 1u);
+}

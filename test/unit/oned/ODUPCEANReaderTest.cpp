@@ -1,0 +1,108 @@
+#include "ODTestRows.h"
+#include "oned/ODMultiUPCEANReader.h"
+#include "oned/ODUPCEANCommon.h"
+
+#include <gtest/gtest.h>
+
+using namespace Ormix;
+using namespace Ormix::OneD;
+using namespace Ormix::OneD::Test;
+
+namespace {
+
+Result Decode(const PatternRow& row, const ReaderOptions& opts = {})
+{
+    MultiUPCEANReader reader(opts);
+    PatternView next(row);
+    std::unique_ptr<RowReader::DecodingState> state;
+    return reader.decodePattern(0, next, state);
+}
+
+} // namespace
+
+TEST(ODUPCEANReaderTest, Decode)
+{
+    struct Case
+    {
+        PatternRow row;
+        BarcodeFormats formats;
+        EanAddOnMode addOn;
+        BarcodeFormat format;
+        std::string text, si;
+    } cases[] = {
+        {EAN13Row("4006381333931"), {}, EanAddOnMode::Off, BarcodeFormat::EAN13, "4006381333931", "]E0"},
+        {EAN13Row("036000291452"), {}, EanAddOnMode::Off, BarcodeFormat::UPCA, "036000291452", "]E0"},
+        {EAN13Row("036000291452"), BarcodeFormat::EAN13, EanAddOnMode::Off, BarcodeFormat::EAN13, "0036000291452",
+         "]E0"},
+        {EAN13Row("4006381333931"), BarcodeFormat::UPCA, EanAddOnMode::Off, BarcodeFormat::None, "", ""},
+        {EAN8Row("96385074"), {}, EanAddOnMode::Off, BarcodeFormat::EAN8, "96385074", "]E4"},
+        {UPCERow("01234565"), {}, EanAddOnMode::Off, BarcodeFormat::UPCE, "01234565", "]E0"},
+        {EAN13Row("4006381333931", "12"), {}, EanAddOnMode::Optional, BarcodeFormat::EAN13, "4006381333931 12", "]E3"},
+        {EAN13Row("4006381333931", "52495"),
+         {},
+         EanAddOnMode::Mandatory,
+         BarcodeFormat::EAN13,
+         "4006381333931 52495",
+         "]E3"},
+        {EAN13Row("4006381333931", "52495"), {}, EanAddOnMode::Off, BarcodeFormat::EAN13, "4006381333931", "]E0"},
+        {EAN13Row("4006381333931"), {}, EanAddOnMode::Optional, BarcodeFormat::EAN13, "4006381333931", "]E0"},
+        {EAN13Row("4006381333931"), {}, EanAddOnMode::Mandatory, BarcodeFormat::None, "", ""},
+        // a gap wider than 3.5 start guards before the add-on: no add-on
+        {EAN13Row("4006381333931", "12", 2, 11),
+         {},
+         EanAddOnMode::Optional,
+         BarcodeFormat::EAN13,
+         "4006381333931",
+         "]E0"},
+        {EAN13Row("4006381333931", "12", 2, 11), {}, EanAddOnMode::Mandatory, BarcodeFormat::None, "", ""},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(i++);
+        auto res = Decode(c.row, ReaderOptions().formats(c.formats).eanAddOn(c.addOn));
+        EXPECT_EQ(res.format(), c.format);
+        EXPECT_EQ(res.text(), c.text);
+        EXPECT_EQ(res.symbologyIdentifier(), c.si);
+        EXPECT_EQ(GTIN::EanAddOn(res), c.text.size() > 14 ? c.text.substr(14) : "");
+    }
+}
+
+TEST(ODUPCEANReaderTest, AddOnOnEAN8KeepsModifier4)
+{
+    // an EAN-8 followed by an EAN-5: the EAN-8 rows end with the end guard, append the add-on by hand
+    auto ean13 = EAN13Row("4006381333931", "52495");
+    auto ean8 = EAN8Row("96385074");
+    ean8.pop_back();
+    // the add-on part of the EAN-13 row starts after its 3 + 6*4 + 5 + 6*4 + 3 = 59 bars and spaces (+ quiet)
+    ean8.insert(ean8.end(), ean13.begin() + 60, ean13.end());
+    auto res = Decode(ean8, ReaderOptions().eanAddOn(EanAddOnMode::Optional));
+    EXPECT_EQ(res.text(), "96385074 52495");
+    EXPECT_EQ(res.symbologyIdentifier(), "]E4");
+}
+
+TEST(ODUPCEANReaderTest, ChecksumAndQuietZone)
+{
+    auto res = Decode(EAN13Row("4006381333932"));
+    EXPECT_EQ(res.error().type(), Error::Checksum);
+    EXPECT_EQ(res.format(), BarcodeFormat::EAN13);
+
+    // the right quiet zone is not needed when the end guard is the last bar of the row
+    auto row = EAN13Row("4006381333931");
+    row.back() = 0;
+    EXPECT_TRUE(Decode(row).isValid());
+    row.back() = 4; // 2 px modules: 3 modules minus a pixel are needed before the next bar
+    row.insert(row.end(), {2, 20});
+    EXPECT_FALSE(Decode(row).isValid());
+    row[row.size() - 3] = 5;
+    EXPECT_TRUE(Decode(row).isValid());
+}
+
+TEST(ODUPCEANReaderTest, ConvertUPCEtoUPCA)
+{
+    using UPCEANCommon::ConvertUPCEtoUPCA;
+    EXPECT_EQ(ConvertUPCEtoUPCA("01234565"), "012345000065");
+    EXPECT_EQ(ConvertUPCEtoUPCA("0123450"), "01200000345");
+    EXPECT_EQ(ConvertUPCEtoUPCA("01234531"), "012300000451");
+    EXPECT_EQ(ConvertUPCEtoUPCA("01234548"), "012340000058");
+    EXPECT_EQ(ConvertUPCEtoUPCA("012345"), "012345");
+}
