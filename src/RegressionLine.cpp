@@ -10,6 +10,10 @@ namespace Ormix {
 template <typename T>
 bool RegressionLine::fit(const PointT<T>* begin, const PointT<T>* end)
 {
+    if (end - begin <= 0) {
+        a = b = c = NAN;
+        return false;
+    }
     const auto n = static_cast<double>(end - begin);
     PointF mean = {};
     for (auto p = begin; p != end; ++p) mean += PointF(*p);

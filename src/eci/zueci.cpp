@@ -66,7 +66,8 @@ bool IsValidUtf8(const uint8_t* s, size_t n)
     return state == kUtf8Accept;
 }
 
-inline int Utf8Length(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+// Written as a sum of comparisons so that mixed-script text does not mispredict.
+inline int Utf8Length(uint32_t cp) { return 1 + (cp >= 0x80) + (cp >= 0x800) + (cp >= 0x10000); }
 
 inline uint8_t* PutUtf8(uint8_t* d, uint32_t cp)
 {
@@ -142,6 +143,7 @@ constexpr int kGb18030ExtraCount = static_cast<int>(std::size(kGb18030ExtraCodeP
 
 struct Latin1Decoder
 {
+    static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t, uint32_t& cp) const
     {
         cp = s[0];
@@ -152,6 +154,7 @@ struct Latin1Decoder
 
 struct AsciiDecoder
 {
+    static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t, uint32_t& cp) const
     {
         cp = s[0];
@@ -162,6 +165,7 @@ struct AsciiDecoder
 
 struct InvariantDecoder
 {
+    static constexpr bool kAsciiIdentity = false;
     int operator()(const uint8_t* s, size_t, uint32_t& cp) const
     {
         cp = s[0];
@@ -172,6 +176,7 @@ struct InvariantDecoder
 
 struct SingleByteDecoder
 {
+    static constexpr bool kAsciiIdentity = true;
     const SingleByteTable* table;
     bool straightThrough; // ISO/IEC 8859 part with ZUECI_FLAG_SB_STRAIGHT_THRU
 
@@ -195,6 +200,7 @@ struct SingleByteDecoder
 
 struct SjisDecoder
 {
+    static constexpr bool kAsciiIdentity = false;
     bool asciiBackslashTilde;
 
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
@@ -225,6 +231,7 @@ struct SjisDecoder
 
 struct Big5Decoder
 {
+    static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
     {
         uint32_t b = s[0];
@@ -249,6 +256,7 @@ struct Big5Decoder
 
 struct Gb2312Decoder
 {
+    static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
     {
         uint32_t b = s[0];
@@ -267,6 +275,7 @@ struct Gb2312Decoder
 
 struct Ksx1001Decoder
 {
+    static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
     {
         uint32_t b = s[0];
@@ -293,6 +302,7 @@ inline uint32_t GbkTwoByte(uint32_t lead, uint32_t trail)
 
 struct GbkDecoder
 {
+    static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
     {
         uint32_t b = s[0];
@@ -321,6 +331,7 @@ inline uint32_t Gb18030UserDefined(uint32_t lead, uint32_t trail)
 
 struct Gb18030Decoder
 {
+    static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
     {
         uint32_t b = s[0];
@@ -363,6 +374,7 @@ struct Gb18030Decoder
 template <bool BigEndian>
 struct Utf16Decoder
 {
+    static constexpr bool kAsciiIdentity = false;
     static uint32_t unit(const uint8_t* s) { return BigEndian ? (s[0] << 8) | s[1] : (s[1] << 8) | s[0]; }
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
     {
@@ -384,6 +396,7 @@ struct Utf16Decoder
 template <bool BigEndian>
 struct Utf32Decoder
 {
+    static constexpr bool kAsciiIdentity = false;
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
     {
         if (n < 4) return 0;
@@ -403,17 +416,36 @@ struct Replacement
     int length; // 0: no replacement character
 };
 
+// Write = true: bytes go to dest (the length is the distance from start); false: they are only counted.
 struct Output
 {
-    uint8_t* dest;
-    uint64_t length = 0;
+    uint8_t* start = nullptr;
+    uint8_t* dest = nullptr;
+    uint64_t counted = 0;
+
+    template <bool Write>
+    uint64_t length() const
+    {
+        return Write ? static_cast<uint64_t>(dest - start) : counted;
+    }
 };
+
+template <bool Write>
+inline void EmitByte(Output& out, uint8_t b)
+{
+    if constexpr (Write)
+        *out.dest++ = b;
+    else
+        ++out.counted;
+}
 
 template <bool Write>
 inline void Emit(Output& out, uint32_t cp)
 {
-    if constexpr (Write) out.dest = PutUtf8(out.dest, cp);
-    out.length += Utf8Length(cp);
+    if constexpr (Write)
+        out.dest = PutUtf8(out.dest, cp);
+    else
+        out.counted += Utf8Length(cp);
 }
 
 template <bool Write>
@@ -422,8 +454,9 @@ inline void EmitReplacement(Output& out, const Replacement& r)
     if constexpr (Write) {
         std::memcpy(out.dest, r.utf8, r.length);
         out.dest += r.length;
+    } else {
+        out.counted += r.length;
     }
-    out.length += r.length;
 }
 
 template <bool Write, typename Decoder>
@@ -432,6 +465,12 @@ int DecodeWith(const Decoder& decoder, const uint8_t* src, size_t n, const Repla
     bool replaced = false;
     size_t i = 0;
     while (i < n) {
+        if constexpr (Decoder::kAsciiIdentity) {
+            if (src[i] < 0x80) {
+                EmitByte<Write>(out, src[i++]);
+                continue;
+            }
+        }
         uint32_t cp;
         int used = decoder(src + i, n - i, cp);
         if (used > 0) {
@@ -447,21 +486,47 @@ int DecodeWith(const Decoder& decoder, const uint8_t* src, size_t n, const Repla
     return replaced ? ZUECI_WARN_INVALID_DATA : ZUECI_SUCCESS;
 }
 
+// Bytes as code points U+0000..U+00FF, for ECI 899, the straight-through flag and ISO/IEC 8859-1. The loop has no
+// data-dependent branch (apart from the stop) so that mixed ASCII and Latin-1 text does not pay for mispredictions:
+// every byte but the last writes two bytes and advances by one or two, which never passes the end of the output
+// because every later byte still produces at least one byte.
+// Returns the index of the first byte in 0x80..0x9F when stopAtC1 is set, else n.
+template <bool Write>
+size_t DecodeLatin1Run(const uint8_t* src, size_t n, Output& out, bool stopAtC1)
+{
+    size_t i = 0;
+    if constexpr (Write) {
+        uint8_t* d = out.dest;
+        for (; i + 1 < n; ++i) {
+            uint32_t b = src[i];
+            if (stopAtC1 && b - 0x80 < 0x20) break;
+            uint32_t high = b >> 7;
+            uint32_t mask = 0u - high; // selects arithmetically, so that no branch is emitted
+            d[0] = static_cast<uint8_t>((b & ~mask) | ((0xC0 | (b >> 6)) & mask));
+            d[1] = static_cast<uint8_t>(0x80 | (b & 0x3F));
+            d += 1 + high;
+        }
+        if (i + 1 == n && !(stopAtC1 && src[i] - 0x80u < 0x20)) {
+            d = PutUtf8(d, src[i]);
+            ++i;
+        }
+        out.dest = d;
+    } else {
+        uint64_t count = 0;
+        for (; i < n; ++i) {
+            uint32_t b = src[i];
+            if (stopAtC1 && b - 0x80 < 0x20) break;
+            count += b >> 7;
+        }
+        out.counted += i + count;
+    }
+    return i;
+}
+
 template <bool Write>
 int DecodeStraight(const uint8_t* src, size_t n, Output& out)
 {
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t b = src[i];
-        if constexpr (Write) {
-            if (b < 0x80) {
-                *out.dest++ = static_cast<uint8_t>(b);
-            } else {
-                *out.dest++ = static_cast<uint8_t>(0xC0 | (b >> 6));
-                *out.dest++ = static_cast<uint8_t>(0x80 | (b & 0x3F));
-            }
-        }
-        out.length += 1 + (b >= 0x80);
-    }
+    DecodeLatin1Run<Write>(src, n, out, false);
     return ZUECI_SUCCESS;
 }
 
@@ -513,8 +578,10 @@ int DecodeEci(int eci, const uint8_t* src, size_t n, const Replacement& r, unsig
                                  r, out);
     switch (eci) {
     case 1:
-    case 3:
-        return DecodeWith<Write>(Latin1Decoder{}, src, n, r, out);
+    case 3: {
+        size_t done = DecodeLatin1Run<Write>(src, n, out, true);
+        return DecodeWith<Write>(Latin1Decoder{}, src + done, n - done, r, out);
+    }
     case 20:
         return DecodeWith<Write>(SjisDecoder{(flags & ZUECI_FLAG_SJIS_STRAIGHT_THRU) != 0}, src, n, r, out);
     case 25:
@@ -524,8 +591,10 @@ int DecodeEci(int eci, const uint8_t* src, size_t n, const Replacement& r, unsig
         if (!IsValidUtf8(src, n)) return ZUECI_ERROR_INVALID_UTF8;
         if constexpr (Write) {
             if (n) std::memcpy(out.dest, src, n);
+            out.dest += n;
+        } else {
+            out.counted = n;
         }
-        out.length = n;
         return ZUECI_SUCCESS;
     case 27:
         return DecodeWith<Write>(AsciiDecoder{}, src, n, r, out);
@@ -719,11 +788,11 @@ int EciToUtf8(int eci, const unsigned char* src, int srcLen, unsigned int replac
     if (int rc = CheckArguments(eci, src, srcLen, Write ? static_cast<const void*>(dest) : src, pDestLen)) return rc;
     Replacement r;
     if (int rc = PrepareReplacement(replacementChar, r)) return rc;
-    Output out{dest};
+    Output out{dest, dest};
     int rc = DecodeEci<Write>(eci, src, static_cast<size_t>(srcLen), r, flags, out);
     if (rc >= ZUECI_ERROR) return rc;
-    if (out.length > INT_MAX) return ZUECI_ERROR_INVALID_ARGS;
-    *pDestLen = static_cast<int>(out.length);
+    if (out.length<Write>() > INT_MAX) return ZUECI_ERROR_INVALID_ARGS;
+    *pDestLen = static_cast<int>(out.length<Write>());
     return rc;
 }
 
@@ -753,6 +822,7 @@ extern "C" int zueci_utf8_to_eci(int eci, const unsigned char* src, int src_len,
         d += written;
     }
     if (state != kUtf8Accept) return ZUECI_ERROR_INVALID_UTF8;
+    if (d - dest > INT_MAX) return ZUECI_ERROR_INVALID_ARGS;
     *p_dest_len = static_cast<int>(d - dest);
     return ZUECI_SUCCESS;
 }

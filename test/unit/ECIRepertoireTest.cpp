@@ -181,15 +181,15 @@ void ForEachSequence(const Charset& cs, IsCharacter isCharacter, F f)
     }
 }
 
+// Every scalar value; above U+FFFF every supplementaryStride-th one, and for sets without supplementary characters
+// every 97th one.
 template <typename F>
-void ForEachCodePoint(const Charset& cs, F f)
+void ForEachCodePoint(const Charset& cs, F f, char32_t supplementaryStride = 1)
 {
-    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-        // Sets without supplementary characters are probed at every 97th code point above U+FFFF.
-        if (cp > 0xFFFF && !cs.supplementary && cp % 97) continue;
-        f(cp);
-    }
+    const char32_t stride = cs.supplementary ? supplementaryStride : 97;
+    for (char32_t cp = 0; cp <= 0xFFFF; ++cp)
+        if (cp < 0xD800 || cp > 0xDFFF) f(cp);
+    for (char32_t cp = 0x10000; cp <= 0x10FFFF; cp += stride) f(cp);
 }
 
 class ECIRepertoireTest : public testing::TestWithParam<Charset>
@@ -360,13 +360,20 @@ TEST_P(ECIRepertoireTest, AgreesWithIconv)
                           << (ours ? uint32_t((*ours)[0]) : 0xFFFFFFFF) << " iconv "
                           << (theirs ? uint32_t((*theirs)[0]) : 0xFFFFFFFF);
     });
-    ForEachCodePoint(cs, [&](char32_t cp) {
-        auto ours = Encode(cs.eci, cp);
-        auto theirs = ic.encode(cp);
-        if (ours != theirs && !documented(false, cp) && ++differences <= 10)
-            ADD_FAILURE() << std::hex << "encoding U+" << uint32_t(cp) << ": ours " << (ours ? Code(*ours) : 0xFFFFFFFF)
-                          << " iconv " << (theirs ? Code(*theirs) : 0xFFFFFFFF);
-    });
+    // The UTF encodings are formulas, already checked code point by code point by RoundTrips; a sample of their
+    // supplementary planes suffices here. GB 18030 has deviations there and is compared everywhere.
+    const char32_t stride = cs.eci == 32 ? 1 : 13;
+    ForEachCodePoint(
+        cs,
+        [&](char32_t cp) {
+            auto ours = Encode(cs.eci, cp);
+            auto theirs = ic.encode(cp);
+            if (ours != theirs && !documented(false, cp) && ++differences <= 10)
+                ADD_FAILURE() << std::hex << "encoding U+" << uint32_t(cp) << ": ours "
+                              << (ours ? Code(*ours) : 0xFFFFFFFF) << " iconv "
+                              << (theirs ? Code(*theirs) : 0xFFFFFFFF);
+        },
+        stride);
     EXPECT_EQ(differences, 0);
     for (auto* d : deviations)
         EXPECT_TRUE(used.count(d)) << std::hex << "documented deviation " << d->first << ".." << d->last

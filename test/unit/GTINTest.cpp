@@ -69,6 +69,14 @@ TEST(GTINTest, LookupCountryIdentifier)
         {"96385074", BarcodeFormat::EAN8, ""}, // 963 is not assigned
         {"01234565", BarcodeFormat::UPCE, "US"},
         {"01234565", BarcodeFormat::EAN8, ""}, // EAN-8 prefixes below 100 are restricted
+        // range boundaries: 020..029 are restricted, 140..299 unassigned
+        {"0190000000000", BarcodeFormat::EAN13, "US"},
+        {"0200000000000", BarcodeFormat::EAN13, ""},
+        {"1390000000000", BarcodeFormat::EAN13, "US"},
+        {"1400000000000", BarcodeFormat::EAN13, ""},
+        {"9580000000000", BarcodeFormat::EAN13, "MO"},
+        {"9590000000000", BarcodeFormat::EAN13, ""},
+        {"3000000000000", BarcodeFormat::EAN13, "FR"},
         {"123", BarcodeFormat::None, ""},
         {"40063813339", BarcodeFormat::None, ""},
         {"", BarcodeFormat::None, ""},
@@ -103,5 +111,7 @@ TEST(GTINTest, AddOns)
     EXPECT_EQ(Price("91234"), "12.34");
     EXPECT_EQ(Price("71234"), "12.34");
     EXPECT_EQ(Price("5123"), "");
+    EXPECT_EQ(Price("5A234"), ""); // not a number
+    EXPECT_EQ(IssueNr("0A"), "");
     EXPECT_EQ(Price("512345"), "");
 }
