@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -354,31 +355,35 @@ bool DecodeImage(const std::vector<std::uint8_t>& data, LoadedImage& image, std:
 bool LoadImage(const std::string& path, LoadedImage& image, std::string& error)
 {
     std::vector<std::uint8_t> data;
-    if (path == "-") {
-        data.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            error = std::strerror(errno);
-            return false;
+    try {
+        if (path == "-") {
+            data.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        } else {
+            std::error_code ec;
+            if (std::filesystem::is_directory(path, ec)) {
+                error = "is a directory";
+                return false;
+            }
+            std::ifstream in(path, std::ios::binary);
+            if (!in) {
+                error = std::strerror(errno);
+                return false;
+            }
+            // no image of at most 65535 x 65535 pixels needs a file this big
+            auto size = std::filesystem::file_size(path, ec);
+            if (!ec && size > MaxImageBytes * 2) {
+                error = "file too large";
+                return false;
+            }
+            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad()) {
+                error = "read error";
+                return false;
+            }
         }
-        in.seekg(0, std::ios::end);
-        auto size = in.tellg();
-        if (size < 0) {
-            error = "cannot read (not a regular file)";
-            return false;
-        }
-        in.seekg(0);
-        try {
-            data.resize(static_cast<std::size_t>(size));
-        } catch (const std::bad_alloc&) {
-            error = "file too large";
-            return false;
-        }
-        if (!in.read(reinterpret_cast<char*>(data.data()), size) && size > 0) {
-            error = "cannot read (is it a directory?)";
-            return false;
-        }
+    } catch (const std::bad_alloc&) {
+        error = "file too large";
+        return false;
     }
     return DecodeImage(data, image, error);
 }
