@@ -42,12 +42,13 @@ struct Json
     std::string str;
     double num = 0;
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<std::string> keys; // object members: keys[i] names values[i]
+    std::vector<Json> values;
 
     const Json* get(const std::string& key) const
     {
-        for (const auto& [k, v] : members)
-            if (k == key) return &v;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return &values[i];
         return nullptr;
     }
     std::string text(const std::string& key) const
@@ -161,7 +162,8 @@ public:
             do {
                 auto key = string();
                 expect(':');
-                j.members.emplace_back(key, value());
+                j.keys.push_back(key);
+                j.values.push_back(value());
                 ws();
             } while (s[p] == ',' && ++p);
             expect('}');
