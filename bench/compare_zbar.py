@@ -4,7 +4,7 @@
 Each tool reads all selected images in one process (so start-up is paid once); its wall time divided by the
 number of images is its time per image. A result counts when its symbology and text equal an expected symbol of
 the image (each expected symbol at most once). ZBar's own conventions are undone before comparing: UPC-A is
-reported as EAN-13 with a leading 0, Code 39 full-ASCII pairs are left raw, GS1 data has no parentheses.
+reported as EAN-13 with a leading 0, UPC-E as the EAN-13 of its UPC-A expansion, Code 39 full-ASCII pairs are left raw, GS1 data has no parentheses.
 """
 import argparse
 import json
@@ -91,6 +91,23 @@ def zbar_candidates(zformat, text):
     return cands
 
 
+def upce_to_ean13(upce):
+    """The EAN-13 form in which ZBar reports a UPC-E symbol (number system, six digits, check digit)."""
+    if len(upce) != 8:
+        return None
+    d = upce[1:7]
+    last = d[5]
+    if last in "012":
+        body = d[0:2] + last + "0000" + d[2:5]
+    elif last == "3":
+        body = d[0:3] + "00000" + d[3:5]
+    elif last == "4":
+        body = d[0:4] + "00000" + d[4]
+    else:
+        body = d[0:5] + "0000" + last
+    return "0" + upce[0] + body + upce[7]
+
+
 def gs1_plain(text):
     # "(01)123(10)AB" -> "01123" GS? zbar prints GS1 data without parentheses and without separators
     return re.sub(r"[()]", "", text)
@@ -105,7 +122,8 @@ def score(results_per_file):
         for cands in results_per_file.get(f, []):
             hit = None
             for s in expected:
-                if not s[2] and ((s[0], s[1]) in cands or any(
+                if not s[2] and ((s[0], s[1]) in cands or (s[0] == "UPC-E" and ("EAN-13", upce_to_ean13(s[1])) in cands)
+                                 or any(
                         c[0] == s[0] and c[1].replace("\x1d", "") == gs1_plain(s[1]) for c in cands)):
                     hit = s
                     break
