@@ -177,11 +177,42 @@ FinderPatterns FindFinderPatterns(const BitMatrix& image, bool tryHarder)
     return res;
 }
 
-FinderPatternSets GenerateFinderPatternSets(FinderPatterns& patterns)
+namespace {
+
+// The triple search below is cubic in the number of candidates: an image full of finder-like patterns (a sheet
+// of 1200 of them took 8 s) would stall it. Beyond this many candidates only those whose size agrees with the
+// most other candidates (within a factor of 2, the range a set may span) take part.
+constexpr int MAX_SET_CANDIDATES = 120;
+
+// The candidates (sorted by size) cut down to MAX_SET_CANDIDATES by size agreement, still sorted.
+FinderPatterns SetCandidates(const FinderPatterns& sorted)
 {
-    std::sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
+    int n = static_cast<int>(sorted.size());
+    if (n <= MAX_SET_CANDIDATES) return sorted;
+    // peers: the number of other candidates whose sizes lie within a factor of 2 (a window over the sorted list)
+    std::vector<std::pair<int, int>> peers(n);
+    for (int i = 0, lo = 0, hi = 0; i < n; ++i) {
+        while (2 * sorted[lo].size < sorted[i].size) ++lo;
+        while (hi < n && sorted[hi].size <= 2 * sorted[i].size) ++hi;
+        peers[i] = {hi - lo - 1, i};
+    }
+    std::stable_sort(peers.begin(), peers.end(), [](auto a, auto b) { return a.first > b.first; });
+    peers.resize(MAX_SET_CANDIDATES);
+    std::sort(peers.begin(), peers.end(), [](auto a, auto b) { return a.second < b.second; });
+    FinderPatterns res;
+    res.reserve(MAX_SET_CANDIDATES);
+    for (auto [count, i] : peers) res.push_back(sorted[i]);
+    return res;
+}
+
+} // namespace
+
+FinderPatternSets GenerateFinderPatternSets(FinderPatterns& allPatterns)
+{
+    std::sort(allPatterns.begin(), allPatterns.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
+    if (allPatterns.size() < 3) return {};
+    const auto patterns = SetCandidates(allPatterns);
     int n = static_cast<int>(patterns.size());
-    if (n < 3) return {};
 
     // Squared distances scaled by the size ratio: a coarse correction for the shortening of a slanted symbol's
     // far side under perspective, where the finder patterns are smaller too. Only meaningful for a < b < 2a.
