@@ -125,6 +125,27 @@ std::optional<PointF> FindAlignmentNear(const BitMatrix& image, int moduleSize, 
     return {};
 }
 
+// The sub-finder of a long rMQR symbol lies far from the finder that the first estimate is extrapolated from, so
+// that estimate is often off by more than the centre module. Probe a denser grid than FindAlignmentNear does
+// (steps of 3/4 module within 2.25 modules, nearest first) for a dark module that is the centre of a ring.
+std::optional<PointF> FindSubFinderNear(const BitMatrix& image, double moduleSize, PointF estimate)
+{
+    if (!IsPlausible(estimate) || moduleSize < 1) return {};
+    int ms = static_cast<int>(moduleSize + 0.5);
+    std::array<PointI, 49> offsets;
+    for (int i = 0; i < 49; ++i) offsets[i] = {i % 7 - 3, i / 7 - 3};
+    std::stable_sort(offsets.begin(), offsets.end(), [](PointI a, PointI b) { return dot(a, a) < dot(b, b); });
+    for (auto o : offsets) {
+        auto p = estimate + 0.75 * moduleSize * PointF(o);
+        if (!IsBlackAt(image, p)) continue;
+        auto c1 = CenterOfRing(image, PointI(p), ms, 1, true);
+        if (!c1) continue;
+        auto c2 = CenterOfRing(image, PointI(*c1), 3 * ms, -2, true);
+        if (c2 && distance(*c1, *c2) < moduleSize / 2) return (*c1 + *c2) / 2;
+    }
+    return {};
+}
+
 PerspectiveTransform ModuleToImageTransform(int dimension, int cornerInset, PointF topLeft, PointF topRight,
                                             PointF bottomRight, PointF bottomLeft)
 {
@@ -504,6 +525,7 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
 
     FormatInformation bestFI;
     PerspectiveTransform bestPT;
+    QuadrilateralF bestQuad;
     for (int i = 0; i < 4; ++i) {
         auto quad = RotatedCorners(*ringQuad, i);
         auto mod2Pix = PerspectiveTransform(moduleQuad, quad);
@@ -518,6 +540,7 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
         if (fi.bitErrors < bestFI.bitErrors) {
             bestFI = fi;
             bestPT = mod2Pix;
+            bestQuad = quad;
         }
     }
     if (bestFI.bitErrors >= 4) return {};
@@ -528,18 +551,27 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
     // Refine with the sub-finder pattern in the bottom-right corner.
     auto subEstimate = bestPT(PointF(w - 3, h - 3));
     auto a = IsPlausible(subEstimate) ? FindAlignmentNear(image, fp.size / 7, subEstimate) : std::nullopt;
+    if (!a) a = FindSubFinderNear(image, fp.size / 7.0, subEstimate);
     if (a) {
         if (auto subQuad = FindConcentricPatternCorners(image, *a, fp.size / 2, 1)) {
-            auto indexOf = [](const QuadrilateralF& q, PointF c, bool farthest) {
-                int best = 0;
-                for (int i = 1; i < 4; ++i)
-                    if (farthest ? distance(q[i], c) > distance(q[best], c) : distance(q[i], c) < distance(q[best], c))
-                        best = i;
-                return best;
-            };
-            // the finder ring with the symbol's top-left corner first, the sub-finder ring with its top-left first
-            auto rq = RotatedCorners(*ringQuad, indexOf(*ringQuad, Center(*subQuad), true));
-            auto sq = RotatedCorners(*subQuad, indexOf(*subQuad, Center(*ringQuad), false));
+            // The corner order follows from the orientation found with the format information: the finder ring
+            // as rotated there, the sub-finder ring with its top-left corner first, the one that points most
+            // toward module direction (-1, -1) from its centre. (Choosing them by their distances from each
+            // other's centre, or by the nearest module position, fails on long symbols, where the candidates
+            // differ by a small fraction of a module or the first estimate is off by more than one.)
+            auto toModule = bestPT.inverse();
+            auto subCentre = toModule(Center(*subQuad));
+            int subFirst = 0;
+            double bestDot = -1e300;
+            for (int i = 0; i < 4; ++i) {
+                double d = dot(toModule((*subQuad)[i]) - subCentre, PointF(-1, -1));
+                if (d > bestDot) {
+                    bestDot = d;
+                    subFirst = i;
+                }
+            }
+            const auto& rq = bestQuad;
+            auto sq = RotatedCorners(*subQuad, subFirst);
             // sides: 0 top, 1 right, 2 bottom, 3 left
             auto side = [](const QuadrilateralF& q, int i) { return RegressionLine(q[i], q[(i + 1) % 4]); };
             if (h > 9) {
@@ -549,9 +581,15 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
                                                              PointF(w - 2.5, h - 2.5), PointF(3.5, h - 2.5)),
                                               QuadrilateralF(PointF(fp), tr, *a, bl));
             } else {
-                bestPT = PerspectiveTransform(QuadrilateralF(PointF(6.5, 0.5), PointF(w - 1.5, h - 3.5),
-                                                             PointF(w - 1.5, h - 1.5), PointF(6.5, 6.5)),
-                                              QuadrilateralF(rq[1], sq[1], sq[2], rq[2]));
+                // Any quadrilateral spanned by the two patterns of a 7 or 9 module high symbol is so long and
+                // low that a perspective fit turns sub-pixel corner errors into module shifts along the middle.
+                // An affine frame is stable: the vertical module step from the finder ring's left and right
+                // sides, the horizontal one from the finder centre to the sub-finder centre.
+                PointF down = ((rq[3] - rq[0]) + (rq[2] - rq[1])) / 12;
+                PointF across = (*a - PointF(fp) - (h - 6) * down) / (w - 6);
+                PointF tl = PointF(fp) - 3.5 * across - 3.5 * down;
+                bestPT = PerspectiveTransform(
+                    Rectangle(w, h), QuadrilateralF(tl, tl + w * across, tl + w * across + h * down, tl + h * down));
             }
         }
     }
