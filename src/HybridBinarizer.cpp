@@ -3,6 +3,8 @@
  */
 #include "HybridBinarizer.h"
 
+#include "VectorClones.h"
+
 #include "ImageView.h"
 
 #include <algorithm>
@@ -26,11 +28,6 @@ inline int BlockOrigin(int b, int size) noexcept { return std::min(b * BS, size 
 // The loops below take separate restrict-qualified pointers, so that the compiler keeps them in registers and
 // vectorizes them into byte min/max/compare instructions. On x86-64 they are also compiled for AVX2 (twice the
 // vector width) and the variant is picked at load time.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
-#define ORMIX_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ORMIX_VECTOR_CLONES
-#endif
 
 // Column-wise minimum and maximum of eight rows.
 ORMIX_VECTOR_CLONES void ColumnMinMax8(const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1,

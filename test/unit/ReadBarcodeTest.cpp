@@ -341,6 +341,16 @@ TEST(ReadBarcodeTest, ReadsALinearSymbolEndToEnd)
     EXPECT_FALSE(res[0].isInverted());
     EXPECT_EQ(ReadBarcode(img.view()).text(), "Ormix-128");
     EXPECT_FALSE(ReadBarcode(img.view(), ReaderOptions().formats(BarcodeFormat::QRCode)).isValid());
+
+    // the same in BGR pixels with a padded row: read from the converted luminance
+    const int rowStride = img.width * 3 + 5;
+    std::vector<uint8_t> bgr(static_cast<size_t>(rowStride) * img.height);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            std::fill_n(bgr.data() + y * rowStride + x * 3, 3, img.pixels[y * img.width + x]);
+    auto colour = ReadBarcode(ImageView(bgr.data(), img.width, img.height, ImageFormat::BGR, rowStride));
+    EXPECT_EQ(colour.text(), "Ormix-128");
+    EXPECT_EQ(colour.position(), ReadBarcode(img.view()).position());
 }
 
 TEST(ReadBarcodeTest, ConcurrentCallsMatchSequentialOnes)
