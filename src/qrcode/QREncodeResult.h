@@ -7,10 +7,9 @@
 #include "BitMatrix.h"
 #include "QRCodecMode.h"
 #include "QRErrorCorrectionLevel.h"
+#include "QRVersion.h"
 
 namespace Ormix::QRCode {
-
-class Version;
 
 /// A generated QR Code Model 2 symbol.
 struct EncodedSymbol
