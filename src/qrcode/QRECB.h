@@ -27,10 +27,7 @@ struct ECBlocks
     {
         return groups[0].blockCount * groups[0].dataPerBlock + groups[1].blockCount * groups[1].dataPerBlock;
     }
-    constexpr int totalCodewords() const noexcept
-    {
-        return totalDataCodewords() + numBlocks() * ecCodewordsPerBlock;
-    }
+    constexpr int totalCodewords() const noexcept { return totalDataCodewords() + numBlocks() * ecCodewordsPerBlock; }
 };
 
 } // namespace Ormix::QRCode

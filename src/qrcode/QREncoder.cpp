@@ -15,6 +15,7 @@
 #include "TextEncoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -216,40 +217,94 @@ BitArray InterleaveWithECBytes(const BitArray& bits, int numTotalBytes, int numD
     return result;
 }
 
-// Builds the symbol once without a mask, then tries the eight masks on copies of it: the same matrices as
-// building each masked symbol from scratch, at a fraction of the cost. Keeps the first mask with the strictly
-// lowest penalty and returns its matrix.
-Matrix<Trit> BuildWithBestMask(const BitArray& dataBits, ErrorCorrectionLevel ecLevel, const Version& version,
-                               int& bestMask)
+using Word = std::uint64_t;
+
+// The data masks packed like MaskUtil's rows: MaskWords()[mask][y mod 12][c] bit j tells whether the mask
+// inverts module (64 c + j, y). The masks repeat every 12 rows and every 6 columns, so 12 rows of 3 words cover
+// every symbol up to 177 modules wide.
+using MaskTable = std::array<std::array<std::array<Word, 3>, 12>, 8>;
+const MaskTable& MaskWords()
+{
+    static const MaskTable table = [] {
+        MaskTable t{};
+        for (int mask = 0; mask < 8; ++mask)
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 3 * 64; ++x)
+                    if (GetDataMaskBit(mask, x, y)) t[mask][y][x / 64] |= Word(1) << (x % 64);
+        return t;
+    }();
+    return table;
+}
+
+// Builds the symbol once without a mask, then evaluates the eight masks on packed copies of it: the same
+// matrices as building each masked symbol from scratch, at a fraction of the cost. Keeps the first mask with the
+// strictly lowest penalty and returns its matrix.
+BitMatrix BuildWithBestMask(const BitArray& dataBits, ErrorCorrectionLevel ecLevel, const Version& version,
+                            int& bestMask)
 {
     const int size = version.dimension();
     Matrix<Trit> unmasked(size, size, Trit());
     EmbedBasicPatterns(version, unmasked);
-    EmbedFormatInformation(ecLevel, 0, unmasked); // reserves the format areas; rewritten per mask
+    EmbedFormatInformation(ecLevel, 0, unmasked); // reserves the format areas; rewritten per mask below
     EmbedVersionInformation(version, unmasked);
-    std::vector<std::uint8_t> isData(static_cast<std::size_t>(unmasked.size()));
-    std::transform(unmasked.begin(), unmasked.end(), isData.begin(), [](Trit t) { return t.isEmpty(); });
+    const int rowWords = MaskUtil::PackedRowWords(size);
+    const std::size_t wordCount = static_cast<std::size_t>(rowWords) * size;
+    std::vector<Word> isData(wordCount), base(wordCount), trial(wordCount), best(wordCount);
+    auto bit = [rowWords](int x, int y) {
+        return std::pair{static_cast<std::size_t>(y) * rowWords + x / 64, Word(1) << (x % 64)};
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (unmasked.get(x, y).isEmpty()) {
+                auto [i, b] = bit(x, y);
+                isData[i] |= b;
+            }
     EmbedDataBits(dataBits, -1, unmasked);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (unmasked.get(x, y)) {
+                auto [i, b] = bit(x, y);
+                base[i] |= b;
+            }
 
-    Matrix<Trit> best;
-    Matrix<Trit> trial;
+    // the modules of both format information copies, bit 0 first
+    Matrix<Trit> formatProbe(size, size, Trit());
+    const auto& masks = MaskWords();
     int minPenalty = std::numeric_limits<int>::max();
     for (int mask = 0; mask < 8; ++mask) {
-        trial = unmasked;
-        Trit* cell = trial.begin();
-        const std::uint8_t* data = isData.data();
         for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x, ++cell, ++data)
-                if (*data && GetDataMaskBit(mask, x, y)) *cell = Trit(!static_cast<bool>(*cell));
-        EmbedFormatInformation(ecLevel, mask, trial);
-        const int penalty = MaskUtil::CalculateMaskPenalty(trial);
+            for (int c = 0; c < rowWords; ++c) {
+                const std::size_t i = static_cast<std::size_t>(y) * rowWords + c;
+                trial[i] = base[i] ^ (masks[mask][y % 12][c] & isData[i]);
+            }
+        // rewrite the format information for this mask: it lies outside the data modules
+        EmbedFormatInformation(ecLevel, mask, formatProbe);
+        for (int y : {8}) // row 8 holds the horizontal parts of both copies
+            for (int x = 0; x < size; ++x)
+                if (!formatProbe.get(x, y).isEmpty()) {
+                    auto [i, b] = bit(x, y);
+                    trial[i] = formatProbe.get(x, y) ? trial[i] | b : trial[i] & ~b;
+                }
+        for (int y = 0; y < size; ++y) // column 8 the vertical parts
+            if (y != 8 && !formatProbe.get(8, y).isEmpty()) {
+                auto [i, b] = bit(8, y);
+                trial[i] = formatProbe.get(8, y) ? trial[i] | b : trial[i] & ~b;
+            }
+        const int penalty = MaskUtil::CalculateMaskPenalty(trial.data(), size, size);
         if (penalty < minPenalty) {
             minPenalty = penalty;
             bestMask = mask;
             std::swap(best, trial);
         }
     }
-    return best;
+
+    BitMatrix result(size, size);
+    for (int y = 0; y < size; ++y) {
+        auto* row = result.row(y);
+        const Word* words = best.data() + static_cast<std::size_t>(y) * rowWords;
+        for (int x = 0; x < size; ++x) row[x] = (words[x / 64] >> (x % 64)) & 1 ? BitMatrix::SET_V : BitMatrix::UNSET_V;
+    }
+    return result;
 }
 
 } // namespace
@@ -338,14 +393,14 @@ EncodedSymbol Encode(const std::wstring& content, ErrorCorrectionLevel ecLevel, 
     result.ecLevel = ecLevel;
     result.mode = mode;
     result.version = version;
-    Matrix<Trit> matrix;
     if (maskPattern == -1) {
-        matrix = BuildWithBestMask(finalBits, ecLevel, *version, maskPattern);
+        result.matrix = BuildWithBestMask(finalBits, ecLevel, *version, maskPattern);
     } else {
+        Matrix<Trit> matrix;
         BuildMatrix(finalBits, ecLevel, *version, maskPattern, matrix);
+        result.matrix = ToBitMatrix(matrix);
     }
     result.maskPattern = maskPattern;
-    result.matrix = ToBitMatrix(matrix);
     return result;
 }
 

@@ -8,22 +8,32 @@ namespace Ormix::QRCode {
 std::string ToString(ErrorCorrectionLevel l)
 {
     switch (l) {
-    case ErrorCorrectionLevel::Low: return "L";
-    case ErrorCorrectionLevel::Medium: return "M";
-    case ErrorCorrectionLevel::Quality: return "Q";
-    case ErrorCorrectionLevel::High: return "H";
-    default: return {};
+    case ErrorCorrectionLevel::Low:
+        return "L";
+    case ErrorCorrectionLevel::Medium:
+        return "M";
+    case ErrorCorrectionLevel::Quality:
+        return "Q";
+    case ErrorCorrectionLevel::High:
+        return "H";
+    default:
+        return {};
     }
 }
 
 ErrorCorrectionLevel ECLevelFromString(const char* str)
 {
     switch (str ? str[0] : '\0') {
-    case 'L': return ErrorCorrectionLevel::Low;
-    case 'M': return ErrorCorrectionLevel::Medium;
-    case 'Q': return ErrorCorrectionLevel::Quality;
-    case 'H': return ErrorCorrectionLevel::High;
-    default: return ErrorCorrectionLevel::Invalid;
+    case 'L':
+        return ErrorCorrectionLevel::Low;
+    case 'M':
+        return ErrorCorrectionLevel::Medium;
+    case 'Q':
+        return ErrorCorrectionLevel::Quality;
+    case 'H':
+        return ErrorCorrectionLevel::High;
+    default:
+        return ErrorCorrectionLevel::Invalid;
     }
 }
 
@@ -42,11 +52,16 @@ ErrorCorrectionLevel ECLevelFromBits(int bits, bool isMicro)
 int BitsFromECLevel(ErrorCorrectionLevel l)
 {
     switch (l) {
-    case ErrorCorrectionLevel::Low: return 1;
-    case ErrorCorrectionLevel::Medium: return 0;
-    case ErrorCorrectionLevel::Quality: return 3;
-    case ErrorCorrectionLevel::High: return 2;
-    default: return -1;
+    case ErrorCorrectionLevel::Low:
+        return 1;
+    case ErrorCorrectionLevel::Medium:
+        return 0;
+    case ErrorCorrectionLevel::Quality:
+        return 3;
+    case ErrorCorrectionLevel::High:
+        return 2;
+    default:
+        return -1;
     }
 }
 

@@ -31,7 +31,18 @@ void Transpose64(Word* a)
 
 Word LowBits(int n) { return n >= 64 ? ~Word(0) : (Word(1) << n) - 1; }
 
-int Count(Word w) { return std::popcount(w); }
+int Count(Word w)
+{
+#if defined(__POPCNT__)
+    return std::popcount(w);
+#else
+    // without the popcnt instruction std::popcount is a library call; this is a few inline operations
+    w = w - ((w >> 1) & 0x5555555555555555ull);
+    w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
+    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((w * 0x0101010101010101ull) >> 56);
+#endif
+}
 
 // Rules 1 (runs) and 3 (finder-like sequences) on the 64 lines of `valid` whose module i is words[i * stride].
 int LinesPenalty(const Word* words, int length, int stride, Word valid)
@@ -47,7 +58,7 @@ int LinesPenalty(const Word* words, int length, int stride, Word valid)
             const Word e0 = i == 0 ? 0 : ~(w ^ prev);
             // five equal modules end here; a run of n >= 5 has n - 4 such windows and scores n - 2
             const Word five = e0 & e1 & e2 & e3 & valid;
-            runs += Count(five) + 2 * Count(five & ~e4);
+            if (five) runs += Count(five) + 2 * Count(five & ~e4);
             e4 = e3, e3 = e2, e2 = e1, e1 = e0, prev = w;
         }
         history[i & 15] = w;
@@ -57,7 +68,7 @@ int LinesPenalty(const Word* words, int length, int stride, Word valid)
             const Word lightBefore = ~(at(0) | at(1) | at(2) | at(3));
             const Word lightAfter = ~(at(11) | at(12) | at(13) | at(14));
             // before the start of the line the history holds light modules, which is what the rule asks for
-            finders += Count(pattern & (lightBefore | lightAfter) & valid);
+            if (const Word hits = pattern & (lightBefore | lightAfter) & valid) finders += Count(hits);
         }
     }
     return runs + 40 * finders;
