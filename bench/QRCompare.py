@@ -6,12 +6,14 @@ The images are first converted to binary PGM in a temporary folder (untimed), so
 pixels from the same kind of file. Each tool then reads all images in one run; its wall time divided by the number
 of images is its time per image (for Ormix also the time spent inside ReadBarcodes alone). A result counts when its
 symbology and text equal an expected symbol of the image (each expected symbol at most once); other results are
-counted as false. ZBar and OpenCV read QR Code only, so their columns cover the QRCode images alone. ZBar merges
+counted as false. ZBar is also credited when its text equals the raw bytes decoded as UTF-8, ISO-8859-1,
+Shift JIS or GB 18030 (it guesses character sets and shows GS1 data raw). ZBar and OpenCV read QR Code only, so their columns cover the QRCode images alone. ZBar merges
 structured-append sequences: a ZBar text equal to the concatenation of an image's parts counts for all of them.
 OpenCV builds without the QUIRC decoder (Debian's) locate symbols but do not decode them; their column then
 counts located symbols (at most the number expected per image) and says so.
 """
 import argparse
+import base64
 import json
 import os
 import subprocess
@@ -45,23 +47,45 @@ for e in entries:
     pgm[e["file"]] = path
 
 
-def score(entries, results, merged_sequences=False):
-    """results: file -> list of (format, text). Returns {format: [found, expected, false]}."""
+def raw_texts(symbol):
+    """The texts that a reader may give for a symbol when it renders the raw bytes in its own way (ZBar shows
+    GS1 data without parentheses, control characters unescaped, and guesses the character set on its own)."""
+    raw = bytes.fromhex(symbol["bytes_hex"])
+    res = {symbol["text"]}
+    for enc in ("utf-8", "latin-1", "shift_jis", "gb18030"):
+        try:
+            res.add(raw.decode(enc))
+        except UnicodeDecodeError:
+            pass
+    return res
+
+
+def score(entries, results, merged_sequences=False, lenient=False):
+    """results: file -> list of (format, text). Returns {format: [found, expected, false]}. lenient: also accept
+    the raw bytes in common character sets (for ZBar)."""
     tally = defaultdict(lambda: [0, 0, 0])
     for e in entries:
         got = list(results.get(e["file"], []))
         used = [False] * len(got)
         for s in e["symbols"]:
             tally[s["format"]][1] += 1
+            texts = raw_texts(s) if lenient else {s["text"]}
             for i, (f, t) in enumerate(got):
-                if not used[i] and f == s["format"] and t == s["text"]:
+                if not used[i] and f == s["format"] and t in texts:
                     used[i] = True
                     tally[s["format"]][0] += 1
                     break
         if merged_sequences and len(e["symbols"]) > 1:
-            whole = "".join(s["text"] for s in e["symbols"])
+            wholes = {"".join(s["text"] for s in e["symbols"])}
+            if lenient:
+                raw = b"".join(bytes.fromhex(s["bytes_hex"]) for s in e["symbols"])
+                for enc in ("utf-8", "latin-1", "shift_jis", "gb18030"):
+                    try:
+                        wholes.add(raw.decode(enc))
+                    except UnicodeDecodeError:
+                        pass
             for i, (f, t) in enumerate(got):
-                if not used[i] and t == whole:
+                if not used[i] and t in wholes:
                     used[i] = True
                     tally[e["symbols"][0]["format"]][0] += len(e["symbols"])
         for i, (f, t) in enumerate(got):
@@ -101,17 +125,35 @@ zbar_wall = time.perf_counter() - t
 zbar = {}
 ns = {"z": "http://zbar.sourceforge.net/2008/barcode"}
 for source in ET.fromstring(out).findall("z:source", ns):
-    zbar[back[source.get("href")]] = [("QRCode", d.text or "") for d in source.iter("{%s}data" % ns["z"])]
-zbar_qr = score(qr_entries, zbar, merged_sequences=True)
+    texts = []
+    for d in source.iter("{%s}data" % ns["z"]):
+        text = d.text or ""
+        if d.get("format") == "base64":  # binary data: its bytes, compared through their ISO-8859-1 reading
+            text = base64.b64decode(text).decode("latin-1")
+        texts.append(("QRCode", text))
+    zbar[back[source.get("href")]] = texts
+# ZBar's texts follow its own character-set guesses, so a symbol also counts as found when its bytes occur in
+# ZBar's raw output (-Sbinary; one untimed process per image, since raw output cannot be split between images).
+# A ZBar result is false when it matches no symbol of its image in either way.
+zbar_qr = defaultdict(lambda: [0, 0, 0])
+for e in qr_entries:
+    raw = subprocess.run(["zbarimg", "--raw", "-q", "-Sdisable", "-Sqrcode.enable", "-Sbinary", pgm[e["file"]]],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    texts = [t for _, t in zbar.get(e["file"], [])]
+    whole = "".join(s["text"] for s in e["symbols"])
+    matched = set()
+    for s in e["symbols"]:
+        zbar_qr["QRCode"][1] += 1
+        hits = [i for i, t in enumerate(texts) if t in raw_texts(s) or (len(e["symbols"]) > 1 and t == whole)]
+        if hits or bytes.fromhex(s["bytes_hex"]) in raw:
+            zbar_qr["QRCode"][0] += 1
+            matched.update(hits)
+    for i, t in enumerate(texts):
+        if i not in matched and not any(bytes.fromhex(s["bytes_hex"]) in raw for s in e["symbols"]):
+            zbar_qr["QRCode"][2] += 1
 
 # OpenCV
 detector = cv2.QRCodeDetector()
-probe = cv2.imread(qr_files[0], cv2.IMREAD_GRAYSCALE) if qr_files else None
-can_decode = True
-try:
-    cv2.QRCodeDetector().detectAndDecode(probe) if probe is not None else None
-except cv2.error:
-    can_decode = False
 opencv, located = {}, defaultdict(lambda: [0, 0, 0])
 t = time.perf_counter()
 for e in qr_entries:
