@@ -8,6 +8,7 @@
 #include "PatternRow.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace Ormix {
@@ -67,27 +68,45 @@ public:
     bool closed() const noexcept { return _closed; }
 };
 
-/// The run-length row of the cells [begin, end): a cell is black when non-zero.
+namespace Detail {
+
+// The first cell in [p, end) whose colour differs from `black`. Byte cells are tested 8 at a time.
+template <typename P>
+P* EndOfRun(P* p, P* end, bool black) noexcept
+{
+    if constexpr (sizeof(P) == 1) {
+        constexpr std::uint64_t lows = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            // A white run goes on while all 8 bytes are zero, a black one while none of them is.
+            const bool anyZero = ((word - lows) & ~word & highs) != 0;
+            const bool same = black ? !anyZero : word == 0;
+            if (!same) break;
+        }
+    }
+    while (p < end && (*p != 0) == black) ++p;
+    return p;
+}
+
+} // namespace Detail
+
+/// The run-length row of the cells [begin, end): a cell is black when non-zero. Element 0 is the leading white
+/// run (0 when the first cell is black) and the last one a white run (0 when the last cell is black).
 template <typename P>
 void GetPatternRow(P* begin, P* end, PatternRow& res)
 {
-    if (begin == end) {
-        res.assign(1, 0);
-        return;
+    res.resize(static_cast<std::size_t>(end - begin) + 2);
+    auto* out = res.data();
+    bool black = false; // the colour of the run counted next; the first one is white (possibly empty)
+    for (auto* p = begin; p < end; black = !black) {
+        auto* runEnd = Detail::EndOfRun(p, end, black);
+        *out++ = static_cast<PatternType>(runEnd - p);
+        p = runEnd;
     }
-    res.assign(static_cast<std::size_t>(end - begin) + 2, 0);
-    auto* out = res.data() + (*begin != 0); // a black first cell means a leading empty white run
-    bool black = *begin != 0;
-    for (auto* p = begin; p < end; ++p) {
-        bool b = *p != 0;
-        if (b != black) {
-            black = b;
-            ++out;
-        }
-        ++*out;
-    }
-    auto used = static_cast<std::size_t>(out - res.data()) + 1 + black; // a black last cell: trailing empty white run
-    res.resize(used);
+    if (!black) // the last run was black, or the range is empty: close with an empty white run
+        *out++ = 0;
+    res.resize(static_cast<std::size_t>(out - res.data()));
 }
 
 /// The run-length row of matrix row r, or with `transpose` of column r read from the bottom row up.

@@ -43,11 +43,7 @@ public:
     void appendBitArray(const BitArray& other) { _bits.insert(_bits.end(), other.begin(), other.end()); }
 
     /// Bit-by-bit XOR. Throws std::invalid_argument "BitArray::xor(): Sizes don't match".
-    void bitwiseXOR(const BitArray& other)
-    {
-        if (size() != other.size()) throw std::invalid_argument("BitArray::xor(): Sizes don't match");
-        for (std::size_t i = 0; i < _bits.size(); ++i) _bits[i] ^= other._bits[i];
-    }
+    void bitwiseXOR(const BitArray& other);
 
     /// `numBytes` bytes (most significant bit first) of the bits from `bitOffset` on. The default -1 takes every
     /// remaining bit and pads the last byte with 0 bits; an explicit count must not run past the end

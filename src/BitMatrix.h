@@ -5,14 +5,43 @@
 
 #include "Matrix.h"
 #include "Point.h"
-
 #include "Trit.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Ormix {
+
+/// An allocator that leaves value-less elements default-initialized (for bytes: uninitialized), so that a
+/// container can be sized without first being zeroed when every element is about to be written anyway.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T>
+{
+    template <typename U>
+    struct rebind
+    {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <typename U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 /// A two-dimensional grid of black (set) and white (unset) cells: a binarized image or a module grid.
 /// Each cell is one byte (0 = unset, 0xFF = set; any non-zero byte counts as set), stored row-major, so per-cell
@@ -32,14 +61,30 @@ public:
     }
     explicit BitMatrix(int dimension) : BitMatrix(dimension, dimension) {}
 
+    /// Tag for a matrix whose cells are left uninitialized, for producers that write every cell (binarizers).
+    struct Uninitialized
+    {
+    };
+    /// A matrix of undefined cells; the same size check as above.
+    BitMatrix(int width, int height, Uninitialized)
+        : _width(width), _height(height), _bits(CheckedCellCount(width, height), UNSET_V)
+    {
+    }
+
     BitMatrix copy() const { return *this; }
 
     int width() const noexcept { return _width; }
     int height() const noexcept { return _height; }
     bool empty() const noexcept { return _bits.empty(); }
 
+// GCC 12 reports out-of-bounds accesses on paths that checkedIndex has already cut off (a known false positive
+// with inlined constant indices under some sanitizers); the index is always checked here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
     /// The cell at (x, y). Throws std::out_of_range when the linear index lies outside the cells.
-    bool get(int x, int y) const { return _bits.at(index(x, y)) != 0; }
+    bool get(int x, int y) const { return _bits[checkedIndex(x, y)] != 0; }
     /// The cell at the point truncated toward zero (same range rule; a coordinate beyond the int range or NaN
     /// is out of range too).
     bool get(PointF p) const
@@ -50,13 +95,16 @@ public:
         return get(static_cast<int>(p.x), static_cast<int>(p.y));
     }
     bool get(PointI p) const { return get(p.x, p.y); }
-    void set(int x, int y, bool value = true) { _bits.at(index(x, y)) = value ? SET_V : UNSET_V; }
+    void set(int x, int y, bool value = true) { _bits[checkedIndex(x, y)] = value ? SET_V : UNSET_V; }
     void set(PointI p, bool value = true) { set(p.x, p.y, value); }
     void flip(int x, int y)
     {
-        auto& v = _bits.at(index(x, y));
+        auto& v = _bits[checkedIndex(x, y)];
         v = v ? UNSET_V : SET_V;
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     void flipAll()
     {
         for (auto& v : _bits) v = v ? UNSET_V : SET_V;
@@ -101,6 +149,16 @@ public:
     }
 
 private:
+    [[noreturn]] static void ThrowOutOfRange();
+
+    std::size_t checkedIndex(int x, int y) const
+    {
+        auto i = index(x, y);
+        if (i >= _bits.size()) [[unlikely]]
+            ThrowOutOfRange();
+        return i;
+    }
+
     std::size_t index(int x, int y) const noexcept
     {
         return static_cast<std::size_t>(static_cast<std::int64_t>(y) * _width + x);
@@ -108,7 +166,7 @@ private:
 
     int _width = 0;
     int _height = 0;
-    std::vector<data_t> _bits;
+    std::vector<data_t, DefaultInitAllocator<data_t>> _bits;
 };
 
 /// Scales a module grid up by the largest integer factor that fits outWidth x outHeight less a quiet zone of

@@ -72,13 +72,21 @@ public:
         return std::move(*this);                                                                                       \
     }
 
+    /// Error-correction level as the symbology prints it ("L", "M", ...); Result keeps three characters.
     ORMIX_DECODER_RESULT_PROPERTY(std::string, ecLevel, setEcLevel)
+    /// Number of scan lines the symbol was read on (stacked and linear symbologies).
     ORMIX_DECODER_RESULT_PROPERTY(int, lineCount, setLineCount)
+    /// Symbol version; 0 = none.
     ORMIX_DECODER_RESULT_PROPERTY(int, versionNumber, setVersionNumber)
+    /// Structured-append position.
     ORMIX_DECODER_RESULT_PROPERTY(SequenceInfo, sequence, setSequence)
+    /// The symbol was read mirrored.
     ORMIX_DECODER_RESULT_PROPERTY(bool, isMirrored, setIsMirrored)
+    /// The symbol is a reader programming (initialisation) symbol.
     ORMIX_DECODER_RESULT_PROPERTY(bool, readerInit, setReaderInit)
+    /// Why decoding failed; none on success.
     ORMIX_DECODER_RESULT_PROPERTY(Error, error, setError)
+    /// Symbology-specific data for the reader; never reaches Result.
     ORMIX_DECODER_RESULT_PROPERTY(std::shared_ptr<CustomData>, extra, setExtra)
 
 #undef ORMIX_DECODER_RESULT_PROPERTY

@@ -4,6 +4,7 @@
 #include "GlobalHistogramBinarizer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Ormix {
@@ -90,21 +91,38 @@ bool GlobalHistogramBinarizer::getPatternRow(int row, int rotation, PatternRow& 
     lum.resize(static_cast<std::size_t>(w));
     bits.resize(static_cast<std::size_t>(w));
 
-    Histogram buckets{};
+    // Raw pointers: byte stores could otherwise alias the vectors' own members and force reloads.
+    std::uint8_t* __restrict L = lum.data();
+    std::uint8_t* __restrict B = bits.data();
+
+    // Gather the row and count it into four interleaved histograms, which keeps consecutive increments of one
+    // bucket from waiting on each other.
+    std::array<std::array<int, LUMINANCE_BUCKETS>, 4> partial{};
     const int stride = view.pixStride();
     const auto* p = view.data(0, row) + ChannelOffset(view);
-    for (int x = 0; x < w; ++x, p += stride) {
-        lum[x] = *p;
-        buckets[*p >> LUMINANCE_SHIFT]++;
+    if (stride == 1)
+        std::memcpy(L, p, static_cast<std::size_t>(w));
+    else
+        for (int x = 0; x < w; ++x, p += stride) L[x] = *p;
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        partial[0][L[x] >> LUMINANCE_SHIFT]++;
+        partial[1][L[x + 1] >> LUMINANCE_SHIFT]++;
+        partial[2][L[x + 2] >> LUMINANCE_SHIFT]++;
+        partial[3][L[x + 3] >> LUMINANCE_SHIFT]++;
     }
+    for (; x < w; ++x) partial[0][L[x] >> LUMINANCE_SHIFT]++;
+    Histogram buckets;
+    for (int i = 0; i < LUMINANCE_BUCKETS; ++i)
+        buckets[i] = partial[0][i] + partial[1][i] + partial[2][i] + partial[3][i];
 
     const int bp = EstimateBlackPoint(buckets);
     if (bp <= 1) return false;
 
     // Sharpen with the kernel (-1 4 -1) / 2 so that thin bars survive a blurred image.
-    bits[0] = lum[0] < bp;
-    for (int x = 1; x < w - 1; ++x) bits[x] = (4 * lum[x] - lum[x - 1] - lum[x + 1]) / 2 < bp;
-    bits[w - 1] = lum[w - 1] < bp;
+    B[0] = L[0] < bp;
+    for (int i = 1; i < w - 1; ++i) B[i] = (4 * L[i] - L[i - 1] - L[i + 1]) / 2 < bp;
+    B[w - 1] = L[w - 1] < bp;
 
     GetPatternRow(bits.data(), bits.data() + w, res);
     return true;

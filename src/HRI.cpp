@@ -12,7 +12,7 @@ namespace {
 
 constexpr char GS = 29;
 
-// GS1 General Specifications, application identifiers, in search order: the first entry whose prefix matches wins.
+// The GS1 application identifiers, in search order: the first entry whose prefix matches wins.
 constexpr std::array<AiInfo, 205> AI_TABLE = {{
     {"00", 18},    {"01", 14},    {"02", 14},    {"10", -20},   {"11", 6},     {"12", 6},     {"13", 6},
     {"15", 6},     {"16", 6},     {"17", 6},     {"20", 2},     {"21", -20},   {"22", -20},   {"30", -8},

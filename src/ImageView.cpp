@@ -48,6 +48,8 @@ ImageView::ImageView(const std::uint8_t* data, int size, int width, int height, 
 
 ImageView ImageView::rotated(int degree) const
 {
+    if (!_data) // the empty view stays empty (and silent)
+        return *this;
     // (degree + 360) % 360 with the sign of the dividend, computed without overflow for any int.
     switch (static_cast<int>((std::int64_t{degree} + 360) % 360)) {
     case 90:
@@ -62,6 +64,8 @@ ImageView ImageView::rotated(int degree) const
 
 ImageView ImageView::cropped(int left, int top, int width, int height) const
 {
+    if (!_data)
+        return *this;
     left = std::clamp(left, 0, _width - 1);
     top = std::clamp(top, 0, _height - 1);
     width = width <= 0 ? (_width - left) : std::min(_width - left, width);

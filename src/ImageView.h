@@ -38,6 +38,15 @@ constexpr std::uint8_t RGBToLum(unsigned r, unsigned g, unsigned b) noexcept
     return static_cast<std::uint8_t>((306 * r + 601 * g + 117 * b + 0x200) >> 10);
 }
 
+/// `RGBToLum` in 16-bit arithmetic, for vectorized conversion loops: 306 = 256 + 50 and 601 = 512 + 89 split the
+/// sum into 256 (R + 2 G) and 50 R + 89 G + 117 B <= 65280, and (256 A + L + 512) >> 10 = (A + (L >> 8) + 2) >> 2.
+/// Equal to `RGBToLum` for all inputs.
+constexpr std::uint8_t RGBToLum16(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept
+{
+    const auto low = static_cast<std::uint16_t>(50 * r + 89 * g + 117 * b);
+    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(r + 2 * g + (low >> 8) + 2) >> 2);
+}
+
 /// A non-owning view of pixels in caller memory, with pixel and row strides in bytes (negative strides
 /// allowed). The pixel at (x, y) starts at data + y * rowStride + x * pixStride. The caller keeps the pixels
 /// alive while the view is in use. Cheap to copy.
@@ -57,7 +66,8 @@ public:
     /// Throws std::invalid_argument "Can not construct an ImageView from a NULL pointer" for a null `data`
     /// (except that a null `data` with all sizes and strides zero gives the empty view and a deprecation
     /// warning on stderr), and "Neither width nor height of ImageView can be less or equal to 0" for a size below 1.
-    ImageView(const std::uint8_t* data, int width, int height, ImageFormat format, int rowStride = 0, int pixStride = 0);
+    ImageView(const std::uint8_t* data, int width, int height, ImageFormat format, int rowStride = 0,
+              int pixStride = 0);
 
     /// As above, additionally checking that the pixels lie within a buffer of `size` bytes starting at `data`
     /// (std::invalid_argument "ImageView parameters are inconsistent (out of bounds)" otherwise).

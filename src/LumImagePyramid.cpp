@@ -3,6 +3,8 @@
  */
 #include "LumImagePyramid.h"
 
+#include "VectorClones.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -11,16 +13,19 @@ namespace Ormix {
 
 namespace {
 
-// One loop per common layout, with the channel offsets and the pixel stride known at compile time, so that the
-// compiler vectorizes it.
+// Also compiled for AVX2 (wider vectors and byte shuffles for the interleaved loads), picked at load time.
+// One loop per common layout, with the channel offsets and the pixel stride known at compile time and indexed
+// loads, so that the compiler vectorizes it.
+template <int PS, int R, int G, int B>
+ORMIX_VECTOR_CLONES_TEMPLATE void ConvertRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int w)
+{
+    for (int x = 0; x < w; ++x) dst[x] = RGBToLum16(src[PS * x + R], src[PS * x + G], src[PS * x + B]);
+}
+
 template <int PS, int R, int G, int B>
 void ConvertFixed(const ImageView& iv, LumImage& lum)
 {
-    for (int y = 0; y < iv.height(); ++y) {
-        const std::uint8_t* __restrict src = iv.data(0, y);
-        std::uint8_t* __restrict dst = lum.data(0, y);
-        for (int x = 0; x < iv.width(); ++x, src += PS) dst[x] = RGBToLum(src[R], src[G], src[B]);
-    }
+    for (int y = 0; y < iv.height(); ++y) ConvertRow<PS, R, G, B>(iv.data(0, y), lum.data(0, y), iv.width());
 }
 
 void ConvertGeneral(const ImageView& iv, LumImage& lum)
@@ -44,6 +49,22 @@ void CopyLum(const ImageView& iv, LumImage& lum)
     }
 }
 
+// One output row of the rounded N x N block means of dense luminance rows r0 .. r(N-1) (unused ones are null).
+// 16-bit sums suffice (16 * 255 + 8), which doubles the vector width.
+template <int N>
+ORMIX_VECTOR_CLONES_TEMPLATE void DownscaleDenseRow(const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1,
+                                           const std::uint8_t* __restrict r2, const std::uint8_t* __restrict r3,
+                                           std::uint8_t* __restrict out, int w)
+{
+    const std::uint8_t* __restrict rows[4] = {r0, r1, r2, r3};
+    for (int x = 0; x < w; ++x) {
+        std::uint16_t sum = (N * N) / 2;
+        for (int i = 0; i < N; ++i)
+            for (int j = 0; j < N; ++j) sum = static_cast<std::uint16_t>(sum + rows[i][N * x + j]);
+        out[x] = static_cast<std::uint8_t>(sum / (N * N));
+    }
+}
+
 // The rounded mean of the N x N blocks of `src`, reading the first byte of each pixel. PS is the pixel stride
 // when known at compile time (1 for dense luminance), else 0 and `src.pixStride()` is used.
 template <int N, int PS>
@@ -51,14 +72,18 @@ void Downscale(const ImageView& src, LumImage& dst)
 {
     const int ps = PS ? PS : src.pixStride();
     for (int dy = 0; dy < dst.height(); ++dy) {
-        const std::uint8_t* rows[N];
+        const std::uint8_t* rows[4] = {};
         for (int i = 0; i < N; ++i) rows[i] = src.data(0, dy * N + i);
-        std::uint8_t* __restrict out = dst.data(0, dy);
-        for (int dx = 0; dx < dst.width(); ++dx) {
-            int sum = (N * N) / 2;
-            for (int i = 0; i < N; ++i)
-                for (int j = 0; j < N; ++j) sum += rows[i][(static_cast<std::ptrdiff_t>(dx) * N + j) * ps];
-            out[dx] = static_cast<std::uint8_t>(sum / (N * N));
+        std::uint8_t* out = dst.data(0, dy);
+        if constexpr (PS == 1) {
+            DownscaleDenseRow<N>(rows[0], rows[1], rows[2], rows[3], out, dst.width());
+        } else {
+            for (int dx = 0; dx < dst.width(); ++dx) {
+                int sum = (N * N) / 2;
+                for (int i = 0; i < N; ++i)
+                    for (int j = 0; j < N; ++j) sum += rows[i][(static_cast<std::ptrdiff_t>(dx) * N + j) * ps];
+                out[dx] = static_cast<std::uint8_t>(sum / (N * N));
+            }
         }
     }
 }

@@ -138,7 +138,7 @@ class Writer:
     def array(self, ctype, name, values, per_line=12, fmt='0x%04X'):
         width = {'uint8_t': 1, 'uint16_t': 2, 'uint32_t': 4}[ctype]
         self.size += width * len(values)
-        out = ['\ninline constexpr %s %s[%d] = {\n' % (ctype, name, len(values))]
+        out = ['\nconstexpr %s %s[%d] = {\n' % (ctype, name, len(values))]
         for i in range(0, len(values), per_line):
             out.append('    ' + ', '.join(fmt % v for v in values[i:i + per_line]) + ',\n')
         out.append('};\n')
@@ -213,12 +213,12 @@ def gen_single_byte(charmaps, out):
     w.raw('\n// Indexed by ECI; ECIs without a single-byte table are null.\n')
     by_eci = {e[0]: e for e in entries}
     for eci, ident, same, index, count, name in entries:
-        w.raw('\ninline constexpr SingleByteTable k%sTable = {\n    {0x%08X, 0x%08X, 0x%08X},\n    k%sCodePoints,\n'
+        w.raw('\nconstexpr SingleByteTable k%sTable = {\n    {0x%08X, 0x%08X, 0x%08X},\n    k%sCodePoints,\n'
               '    k%sBytes,\n    %d,\n    {\n' % (ident, same[0], same[1], same[2], ident, ident, count))
         for i in range(0, 128, 16):
             w.raw('        ' + ', '.join('0x%02X' % v for v in index[i:i + 16]) + ',\n')
         w.raw('    },\n};\n')
-    w.raw('\ninline constexpr const SingleByteTable* kSingleByteTables[25] = {\n')
+    w.raw('\nconstexpr const SingleByteTable* kSingleByteTables[25] = {\n')
     for eci in range(25):
         src = 0 if eci == 2 else eci
         w.raw('    %s, // ECI %d\n' % ('&k%sTable' % by_eci[src][1] if src in by_eci else 'nullptr', eci))
@@ -249,7 +249,7 @@ def encoder_arrays(w, prefix, cp_to_code):
     w.array('uint16_t', 'k%sCjkCodes' % prefix, [cp_to_code[cp] for cp in cjk])
     w.array('uint16_t', 'k%sOtherCodePoints' % prefix, others)
     w.array('uint16_t', 'k%sOtherCodes' % prefix, [cp_to_code[cp] for cp in others])
-    return ('\ninline constexpr DoubleByteEncoder k%sEncoder = {\n    k%sCjkBits, k%sCjkIndex, k%sCjkCodes, %d,\n'
+    return ('\nconstexpr DoubleByteEncoder k%sEncoder = {\n    k%sCjkBits, k%sCjkIndex, k%sCjkCodes, %d,\n'
             '    k%sOtherCodePoints, k%sOtherCodes, %d,\n};\n'
             % (prefix, prefix, prefix, prefix, words, prefix, prefix, len(others)))
 

@@ -15,20 +15,27 @@ namespace Ormix::QRCode {
 inline bool GetDataMaskBit(int maskIndex, int x, int y, bool isMicro = false)
 {
     if (isMicro) {
-        if (maskIndex < 0 || maskIndex > 3)
-            throw std::invalid_argument("QRCode maskIndex out of range");
+        if (maskIndex < 0 || maskIndex > 3) throw std::invalid_argument("QRCode maskIndex out of range");
         constexpr int MICRO_TO_QR[] = {1, 4, 6, 7};
         maskIndex = MICRO_TO_QR[maskIndex];
     }
     switch (maskIndex) {
-    case 0: return (y + x) % 2 == 0;
-    case 1: return y % 2 == 0;
-    case 2: return x % 3 == 0;
-    case 3: return (y + x) % 3 == 0;
-    case 4: return ((y / 2) + (x / 3)) % 2 == 0;
-    case 5: return (y * x) % 6 == 0;
-    case 6: return (y * x) % 6 < 3;
-    case 7: return (y + x + (y * x) % 3) % 2 == 0;
+    case 0:
+        return (y + x) % 2 == 0;
+    case 1:
+        return y % 2 == 0;
+    case 2:
+        return x % 3 == 0;
+    case 3:
+        return (y + x) % 3 == 0;
+    case 4:
+        return ((y / 2) + (x / 3)) % 2 == 0;
+    case 5:
+        return (y * x) % 6 == 0;
+    case 6:
+        return (y * x) % 6 < 3;
+    case 7:
+        return (y + x + (y * x) % 3) % 2 == 0;
     }
     throw std::invalid_argument("QRCode maskIndex out of range");
 }

@@ -23,24 +23,21 @@ constexpr std::uint32_t BCHCode(std::uint32_t data, int checkBits, std::uint32_t
 constexpr std::uint32_t Reverse(std::uint32_t bits, int count)
 {
     std::uint32_t res = 0;
-    for (int i = 0; i < count; ++i, bits >>= 1)
-        res = res << 1 | (bits & 1);
+    for (int i = 0; i < count; ++i, bits >>= 1) res = res << 1 | (bits & 1);
     return res;
 }
 
 // The valid (unmasked) codewords of the 5-bit format data of QR Code and Micro QR.
 constexpr auto FORMAT_CODEWORDS = [] {
     std::array<std::uint32_t, 32> res = {};
-    for (std::uint32_t i = 0; i < 32; ++i)
-        res[i] = BCHCode(i, 10, 0x537);
+    for (std::uint32_t i = 0; i < 32; ++i) res[i] = BCHCode(i, 10, 0x537);
     return res;
 }();
 
 // The valid (unmasked) codewords of the 6-bit rMQR format data.
 constexpr auto RMQR_FORMAT_CODEWORDS = [] {
     std::array<std::uint32_t, 64> res = {};
-    for (std::uint32_t i = 0; i < 64; ++i)
-        res[i] = BCHCode(i, 12, 0x1F25);
+    for (std::uint32_t i = 0; i < 64; ++i) res[i] = BCHCode(i, 12, 0x1F25);
     return res;
 }();
 
@@ -72,15 +69,9 @@ FormatInformation FindBestFormatInfo(std::initializer_list<std::uint32_t> masks,
 
 } // namespace
 
-std::uint32_t FormatInformationCodeword(std::uint32_t data5)
-{
-    return FORMAT_CODEWORDS[data5 & 31];
-}
+std::uint32_t FormatInformationCodeword(std::uint32_t data5) { return FORMAT_CODEWORDS[data5 & 31]; }
 
-std::uint32_t RMQRFormatInformationCodeword(std::uint32_t data6)
-{
-    return RMQR_FORMAT_CODEWORDS[data6 & 63];
-}
+std::uint32_t RMQRFormatInformationCodeword(std::uint32_t data6) { return RMQR_FORMAT_CODEWORDS[data6 & 63]; }
 
 FormatInformation FormatInformation::DecodeQR(std::uint32_t bits1, std::uint32_t bits2)
 {
@@ -123,8 +114,7 @@ FormatInformation FormatInformation::DecodeRMQR(std::uint32_t bits1, std::uint32
         }
     };
     consider(bits1, FORMAT_INFO_MASK_RMQR, 0);
-    if (bits2)
-        consider(bits2, FORMAT_INFO_MASK_RMQR_SUB, 1);
+    if (bits2) consider(bits2, FORMAT_INFO_MASK_RMQR_SUB, 1);
     fi.ecLevel = (fi.dataBits & 0x20) ? ErrorCorrectionLevel::High : ErrorCorrectionLevel::Medium;
     fi.versionNumber = static_cast<std::uint8_t>((fi.dataBits & 0x1F) + 1);
     fi.maskPattern = 4; // rMQR has one fixed data mask
@@ -135,11 +125,15 @@ FormatInformation FormatInformation::DecodeRMQR(std::uint32_t bits1, std::uint32
 Type FormatInformation::type() const noexcept
 {
     switch (xorMask) {
-    case FORMAT_INFO_MASK_MODEL1: return Type::Model1;
-    case FORMAT_INFO_MASK_MICRO: return Type::Micro;
+    case FORMAT_INFO_MASK_MODEL1:
+        return Type::Model1;
+    case FORMAT_INFO_MASK_MICRO:
+        return Type::Micro;
     case FORMAT_INFO_MASK_RMQR:
-    case FORMAT_INFO_MASK_RMQR_SUB: return Type::rMQR;
-    default: return Type::Model2;
+    case FORMAT_INFO_MASK_RMQR_SUB:
+        return Type::rMQR;
+    default:
+        return Type::Model2;
     }
 }
 

@@ -15,13 +15,13 @@ namespace Ormix::QRCode {
 class FormatInformation
 {
 public:
-    std::uint32_t xorMask = 0;       ///< the XOR mask whose codeword matched best
-    std::uint8_t dataBits = 255;     ///< the decoded data bits
-    std::uint8_t bitErrors = 255;    ///< Hamming distance to the nearest valid codeword
-    std::uint8_t sourceIndex = 255;  ///< which of the read bit sequences matched
-    bool isMirrored = false;         ///< the symbol was read transposed
-    std::uint8_t maskPattern = 0;    ///< data mask index
-    std::uint8_t versionNumber = 0;  ///< Micro QR and rMQR only
+    std::uint32_t xorMask = 0;      ///< the XOR mask whose codeword matched best
+    std::uint8_t dataBits = 255;    ///< the decoded data bits
+    std::uint8_t bitErrors = 255;   ///< Hamming distance to the nearest valid codeword
+    std::uint8_t sourceIndex = 255; ///< which of the read bit sequences matched
+    bool isMirrored = false;        ///< the symbol was read transposed
+    std::uint8_t maskPattern = 0;   ///< data mask index
+    std::uint8_t versionNumber = 0; ///< Micro QR and rMQR only
     ErrorCorrectionLevel ecLevel = ErrorCorrectionLevel::Invalid;
 
     /// QR Code Model 1 and 2. bits1: the 15 bits beside the top-left finder; bits2: the 16 bits beside the other

@@ -19,8 +19,7 @@ namespace Ormix::QRCode {
 class Version
 {
 public:
-    Version(int versionNumber, std::vector<int> alignmentCenters, const std::array<ECBlocks, 4>& ecBlocks,
-            Type type);
+    Version(int versionNumber, std::vector<int> alignmentCenters, const std::array<ECBlocks, 4>& ecBlocks, Type type);
 
     int versionNumber() const noexcept { return _versionNumber; }
     /// Model 2: the row and column coordinates of the alignment pattern centres; rMQR: the x coordinates of the

@@ -161,6 +161,32 @@ TEST(BinarizerTest, PatternRows)
     }
 }
 
+TEST(BinarizerTest, PatternRowsOfRandomRuns)
+{
+    // Runs of all lengths around the 8-cell steps of the run search, with any non-zero value counting as black.
+    std::uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<std::uint8_t> cells;
+        PatternRow expected{0};
+        bool black = next() % 2;
+        if (!black) expected.clear();
+        const int runs = static_cast<int>(next() % 12);
+        for (int r = 0; r < runs; ++r, black = !black) {
+            const int len = 1 + static_cast<int>(next() % 20);
+            for (int i = 0; i < len; ++i) cells.push_back(black ? static_cast<std::uint8_t>(1 + next() % 255) : 0);
+            expected.push_back(static_cast<PatternType>(len));
+        }
+        if (cells.empty())
+            expected = {0};
+        else if (black == false) // the last run was black
+            expected.push_back(0);
+        PatternRow row{9, 9, 9};
+        GetPatternRow(cells.data(), cells.data() + cells.size(), row);
+        ASSERT_EQ(row, expected) << trial;
+    }
+}
+
 TEST(BinarizerTest, MatrixPatternRowTransposed)
 {
     BitMatrix m(3, 3);
@@ -314,6 +340,13 @@ TEST(BinarizerTest, HybridOnSparseViewsIsSafe)
     for (int y = 0; y < rotated.height(); ++y)
         for (int x = 0; x < rotated.width(); ++x) rotatedCopy.data(x, y)[0] = *rotated.data(x, y);
     EXPECT_EQ(*HybridBinarizer(rotated).getBitMatrix(), ReferenceHybrid(rotatedCopy));
+
+    // A bottom-up view (negative row stride, pixel stride 1) is read in place.
+    LumImage flipped(61, 45);
+    for (int y = 0; y < 45; ++y)
+        std::copy_n(lum.data(0, y), 61, flipped.data(0, 44 - y));
+    ImageView bottomUp(flipped.data(0, 44), 61, 45, ImageFormat::Lum, -61);
+    EXPECT_EQ(*HybridBinarizer(bottomUp).getBitMatrix(), expected);
 
     // A padded row stride with pixel stride 1 is read in place.
     std::vector<std::uint8_t> padded(80 * 45, 99);

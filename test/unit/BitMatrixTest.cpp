@@ -1,3 +1,9 @@
+// The range tests index past the end on purpose; g++ sees the constant index through the inlined bounds check
+// and warns at -O2 although the check throws first.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+
 #include "BitMatrix.h"
 #include "BitMatrixIO.h"
 #include "Matrix.h"

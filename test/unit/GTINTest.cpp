@@ -18,6 +18,11 @@ TEST(GTINTest, CheckDigit)
     EXPECT_EQ(ComputeCheckDigit(std::string("9638507")), '4');     // EAN-8 96385074
     EXPECT_EQ(ComputeCheckDigit(std::wstring(L"400638133393")), L'1');
     EXPECT_EQ(ComputeCheckDigit(std::string("")), '0');
+    // Characters far from the digits must not overflow the sum; they count as the digit they are congruent to.
+    EXPECT_EQ(ComputeCheckDigit(std::wstring(1, static_cast<wchar_t>(0x7FFFFFFF))),
+              ComputeCheckDigit(std::wstring(L"9")));
+    EXPECT_EQ(ComputeCheckDigit(std::wstring(3, static_cast<wchar_t>(0x7FFFFFFF))),
+              ComputeCheckDigit(std::wstring(L"999")));
 
     EXPECT_TRUE(IsCheckDigitValid(std::string("4006381333931")));
     EXPECT_TRUE(IsCheckDigitValid(std::string("036000291452")));
@@ -69,6 +74,14 @@ TEST(GTINTest, LookupCountryIdentifier)
         {"96385074", BarcodeFormat::EAN8, ""}, // 963 is not assigned
         {"01234565", BarcodeFormat::UPCE, "US"},
         {"01234565", BarcodeFormat::EAN8, ""}, // EAN-8 prefixes below 100 are restricted
+        // range boundaries: 020..029 are restricted, 140..299 unassigned
+        {"0190000000000", BarcodeFormat::EAN13, "US"},
+        {"0200000000000", BarcodeFormat::EAN13, ""},
+        {"1390000000000", BarcodeFormat::EAN13, "US"},
+        {"1400000000000", BarcodeFormat::EAN13, ""},
+        {"9580000000000", BarcodeFormat::EAN13, "MO"},
+        {"9590000000000", BarcodeFormat::EAN13, ""},
+        {"3000000000000", BarcodeFormat::EAN13, "FR"},
         {"123", BarcodeFormat::None, ""},
         {"40063813339", BarcodeFormat::None, ""},
         {"", BarcodeFormat::None, ""},
@@ -103,5 +116,7 @@ TEST(GTINTest, AddOns)
     EXPECT_EQ(Price("91234"), "12.34");
     EXPECT_EQ(Price("71234"), "12.34");
     EXPECT_EQ(Price("5123"), "");
+    EXPECT_EQ(Price("5A234"), ""); // not a number
+    EXPECT_EQ(IssueNr("0A"), "");
     EXPECT_EQ(Price("512345"), "");
 }

@@ -97,6 +97,12 @@ TEST(ImageViewTest, Rotated)
     EXPECT_TRUE(same(iv.rotated(450), r90));
     EXPECT_TRUE(same(r90.rotated(270), iv));
     EXPECT_TRUE(same(iv.rotated(std::numeric_limits<int>::max()), iv));
+
+    testing::internal::CaptureStderr();
+    auto empty = ImageView().rotated(90);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(empty.data(), nullptr);
+    EXPECT_EQ(ImageView().cropped(1, 1, 2, 2).width(), 0);
 }
 
 TEST(ImageViewTest, OwningImages)
@@ -118,6 +124,22 @@ TEST(ImageViewTest, OwningImages)
     // The size product is checked before allocating, without overflowing.
     EXPECT_EQ(InvalidArgumentMessage([] { Image(std::numeric_limits<int>::max(), 2, ImageFormat::RGBA); }),
               "Invalid size: width * height is too big");
+}
+
+TEST(ImageViewTest, LuminanceFormulas)
+{
+    // The 16-bit form used by the vectorized loops equals the reference formula everywhere.
+    int mismatches = 0;
+    for (unsigned r = 0; r < 256; ++r)
+        for (unsigned g = 0; g < 256; ++g)
+            for (unsigned b = 0; b < 256; ++b)
+                mismatches +=
+                    RGBToLum(r, g, b) != RGBToLum16(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                                    static_cast<std::uint8_t>(b));
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(RGBToLum(255, 0, 0), 76);
+    EXPECT_EQ(RGBToLum(0, 255, 0), 150);
+    EXPECT_EQ(RGBToLum(0, 0, 255), 29);
 }
 
 TEST(ImageViewTest, SetupLumImageViewConvertsColour)

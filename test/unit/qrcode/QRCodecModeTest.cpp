@@ -19,8 +19,12 @@ TEST(QRCodecModeTest, ModeForBits)
     EXPECT_EQ(CodecModeForBits(3, Type::Micro), CodecMode::Kanji);
     EXPECT_EQ(CodecModeForBits(6, Type::rMQR), CodecMode::FNC1SecondPosition);
     EXPECT_EQ(CodecModeForBits(7, Type::rMQR), CodecMode::ECI);
-    for (auto [bits, type] : {std::pair{6, Type::Model2}, {0x0A, Type::Model2}, {0x0F, Type::Model1}, {4, Type::Micro},
-                              {8, Type::rMQR}, {-1, Type::Model2}}) {
+    for (auto [bits, type] : {std::pair{6, Type::Model2},
+                              {0x0A, Type::Model2},
+                              {0x0F, Type::Model1},
+                              {4, Type::Micro},
+                              {8, Type::rMQR},
+                              {-1, Type::Model2}}) {
         SCOPED_TRACE(bits);
         try {
             CodecModeForBits(bits, type);
@@ -63,14 +67,22 @@ TEST(QRDataMaskTest, MasksOfTheStandard)
     // ISO/IEC 18004 Table 10 with i the row and j the column.
     auto standard = [](int mask, int i, int j) {
         switch (mask) {
-        case 0: return (i + j) % 2 == 0;
-        case 1: return i % 2 == 0;
-        case 2: return j % 3 == 0;
-        case 3: return (i + j) % 3 == 0;
-        case 4: return (i / 2 + j / 3) % 2 == 0;
-        case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-        case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-        default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+        case 0:
+            return (i + j) % 2 == 0;
+        case 1:
+            return i % 2 == 0;
+        case 2:
+            return j % 3 == 0;
+        case 3:
+            return (i + j) % 3 == 0;
+        case 4:
+            return (i / 2 + j / 3) % 2 == 0;
+        case 5:
+            return (i * j) % 2 + (i * j) % 3 == 0;
+        case 6:
+            return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+        default:
+            return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
         }
     };
     for (int mask = 0; mask < 8; ++mask)
@@ -81,8 +93,7 @@ TEST(QRDataMaskTest, MasksOfTheStandard)
     const int micro[] = {1, 4, 6, 7};
     for (int mask = 0; mask < 4; ++mask)
         for (int y = 0; y < 17; ++y)
-            for (int x = 0; x < 17; ++x)
-                ASSERT_EQ(GetDataMaskBit(mask, x, y, true), standard(micro[mask], y, x));
+            for (int x = 0; x < 17; ++x) ASSERT_EQ(GetDataMaskBit(mask, x, y, true), standard(micro[mask], y, x));
     EXPECT_THROW(GetDataMaskBit(4, 0, 0, true), std::invalid_argument);
     EXPECT_THROW(GetDataMaskBit(8, 0, 0), std::invalid_argument);
     EXPECT_THROW(GetDataMaskBit(-1, 0, 0), std::invalid_argument);

@@ -12,17 +12,13 @@ namespace {
 std::uint32_t Reverse(std::uint32_t bits, int count)
 {
     std::uint32_t res = 0;
-    for (int i = 0; i < count; ++i, bits >>= 1)
-        res = res << 1 | (bits & 1);
+    for (int i = 0; i < count; ++i, bits >>= 1) res = res << 1 | (bits & 1);
     return res;
 }
 
 // The 16 bits read beside the top-right and bottom-left finders: the format word with the always-dark module
 // inserted as bit 8.
-std::uint32_t WithDarkModule(std::uint32_t word)
-{
-    return (word & 0x7F00) << 1 | 0x100 | (word & 0xFF);
-}
+std::uint32_t WithDarkModule(std::uint32_t word) { return (word & 0x7F00) << 1 | 0x100 | (word & 0xFF); }
 
 } // namespace
 
@@ -132,7 +128,8 @@ TEST(QRFormatInformationTest, DecodeRMQR)
         EXPECT_EQ(fi.maskPattern, 4);
         EXPECT_EQ(fi.type(), Type::rMQR);
         // a damaged first copy loses to a clean second one
-        fi = FormatInformation::DecodeRMQR(code ^ FORMAT_INFO_MASK_RMQR ^ 0b111100000, code ^ FORMAT_INFO_MASK_RMQR_SUB);
+        fi =
+            FormatInformation::DecodeRMQR(code ^ FORMAT_INFO_MASK_RMQR ^ 0b111100000, code ^ FORMAT_INFO_MASK_RMQR_SUB);
         EXPECT_EQ(fi.bitErrors, 0);
         EXPECT_EQ(fi.sourceIndex, 1);
         EXPECT_EQ(fi.versionNumber, (data & 31) + 1);

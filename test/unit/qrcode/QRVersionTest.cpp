@@ -16,8 +16,7 @@ int CountUnset(const BitMatrix& bm)
 {
     int n = 0;
     for (int y = 0; y < bm.height(); ++y)
-        for (int x = 0; x < bm.width(); ++x)
-            n += !bm.get(x, y);
+        for (int x = 0; x < bm.width(); ++x) n += !bm.get(x, y);
     return n;
 }
 
@@ -25,15 +24,13 @@ int CountUnset(const BitMatrix& bm)
 // far end (version 32 has the one irregular step of 26).
 std::vector<int> AlignmentFormula(int v)
 {
-    if (v == 1)
-        return {};
+    if (v == 1) return {};
     int n = v / 7 + 2;
     int last = 4 * v + 10;
     int step = v == 32 ? 26 : (4 * v + 2 * n + 1) / (2 * n - 2) * 2;
     std::vector<int> res(n);
     res[0] = 6;
-    for (int i = n - 1; i > 0; --i)
-        res[i] = last - (n - 1 - i) * step;
+    for (int i = n - 1; i > 0; --i) res[i] = last - (n - 1 - i) * step;
     return res;
 }
 
@@ -122,7 +119,7 @@ TEST(QRVersionTest, TellingRows)
 TEST(QRVersionTest, RMQRTablesAreConsistent)
 {
     // ISO/IEC 23941 codewords per version
-    const int capacity[32] = {13, 21, 32, 44, 68, 21, 33, 49, 66,  99,  15,  31,  47,  67,  89,  132,
+    const int capacity[32] = {13, 21, 32, 44, 68,  21,  33, 49, 66,  99,  15,  31, 47, 67,  89,  132,
                               21, 41, 60, 85, 113, 166, 51, 74, 103, 136, 199, 61, 88, 122, 160, 232};
     const std::vector<int> columns[] = {{}, {21}, {19, 39}, {25, 51}, {23, 49, 75}, {27, 55, 83, 111}};
     const int widths[] = {27, 43, 59, 77, 99, 139};
@@ -137,9 +134,7 @@ TEST(QRVersionTest, RMQRTablesAreConsistent)
         EXPECT_TRUE(Version::IsValidSize(size, Type::rMQR));
         EXPECT_EQ(Version::Number(size), v);
         for (int i = 0; i < 6; ++i) {
-            if (widths[i] == size.x) {
-                EXPECT_EQ(version->alignmentCenters(), columns[i]);
-            }
+            if (widths[i] == size.x) { EXPECT_EQ(version->alignmentCenters(), columns[i]); }
         }
         EXPECT_EQ(CountUnset(version->buildFunctionPattern()) / 8, capacity[v - 1]);
     }

@@ -1,0 +1,89 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "ReadBarcode.h"
+
+#include "GlobalHistogramBinarizer.h"
+#include "HybridBinarizer.h"
+#include "LumImagePyramid.h"
+#include "ThresholdBinarizer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace Ormix {
+
+std::unique_ptr<BinaryBitmap> CreateBitmap(Binarizer binarizer, const ImageView& iv)
+{
+    switch (binarizer) {
+    case Binarizer::Hybrid:
+        return std::make_unique<HybridBinarizer>(iv);
+    case Binarizer::GlobalHistogram:
+        return std::make_unique<GlobalHistogramBinarizer>(iv);
+    case Binarizer::Threshold127:
+        return std::make_unique<ThresholdBinarizer>(iv, 127);
+    case Binarizer::ThresholdZero:
+        return std::make_unique<ThresholdBinarizer>(iv, 0);
+    }
+    return {};
+}
+
+Results ReadBarcodes(const ImageView& iv, const ReaderOptions& opts)
+{
+    // the same checks as below, before any work is done
+    MultiFormatReader reader(opts);
+    return ReadBarcodes(iv, opts, reader);
+}
+
+Results ReadBarcodes(const ImageView& _iv, const ReaderOptions& opts, const MultiFormatReader& reader)
+{
+    if (_iv.width() > 65535 || _iv.height() > 65535) throw std::invalid_argument("Maximum image width/height is 65535");
+    if (_iv.data() == nullptr || static_cast<int64_t>(_iv.width()) * _iv.height() == 0)
+        throw std::invalid_argument("ImageView is null/empty");
+
+    LumImage lum;
+    ImageView iv = SetupLumImageView(_iv, lum, opts);
+
+    if (opts.pureSymbol()) {
+        auto bitmap = CreateBitmap(opts.binarizer(), iv);
+        auto r = reader.read(*bitmap);
+        r.setReaderOptions(opts);
+        return {std::move(r)};
+    }
+
+    LumImagePyramid pyramid(iv, opts.useDownscaling() ? opts.downscaleLimit() : 0, opts.downscaleFactor());
+
+    Results res;
+    int remaining = opts.maxSymbols() ? opts.maxSymbols() : std::numeric_limits<int>::max();
+    for (const auto& layer : pyramid.layers) {
+        auto bitmap = CreateBitmap(opts.binarizer(), layer);
+        for (int pass = 0; pass <= static_cast<int>(opts.scanInverted()); ++pass) {
+            if (pass == 1) bitmap->invert();
+
+            for (auto& r : reader.readMultiple(*bitmap, remaining)) {
+                if (layer.width() != iv.width()) r.setPosition(Scale(r.position(), iv.width() / layer.width()));
+                if (std::none_of(res.begin(), res.end(), [&r](const Result& known) { return known == r; })) {
+                    r.setReaderOptions(opts);
+                    r.setIsInverted(bitmap->inverted());
+                    res.push_back(std::move(r));
+                    --remaining;
+                }
+            }
+
+            if (remaining <= 0) return res;
+        }
+    }
+
+    return res;
+}
+
+Result ReadBarcode(const ImageView& iv, const ReaderOptions& opts)
+{
+    auto o = opts;
+    o.maxSymbols(1);
+    return FirstOrDefault(ReadBarcodes(iv, o));
+}
+
+} // namespace Ormix
