@@ -74,7 +74,7 @@ def run(ormix, workdir, index, case):
         cmd += ["--charset", case["charset"]]
     cmd += ["--", case["text"], path]
     w = subprocess.run(cmd, capture_output=True)
-    if w.returncode != 0:
+    if w.returncode != 0 or not os.path.exists(path):
         return f"ormix write failed ({w.returncode}): {w.stderr.decode(errors='replace').strip()}"
     r = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", path], capture_output=True)
     if r.returncode != 0:
@@ -99,8 +99,9 @@ def main():
         for i, (case, error) in enumerate(zip(cases, results)):
             if error:
                 failures += 1
-                print(f"case {i} ({case['kind']}, {len(case['text'])} characters, ecc {case['ecc']}, "
-                      f"charset {case['charset']}): {error}")
+                if failures <= 20:
+                        print(f"case {i} ({case['kind']}, {len(case['text'])} characters, ecc {case['ecc']}, "
+                          f"charset {case['charset']}): {error}")
     kinds = sorted({c["kind"] for c in cases})
     print(f"zbar-check: {len(cases) - failures} of {len(cases)} symbols read back exactly by zbarimg "
           f"({', '.join(kinds)}; levels L, M, Q, H)")
