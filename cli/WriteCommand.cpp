@@ -60,7 +60,7 @@ bool WriteText(const std::string& path, const std::string& text)
 
 std::string WriteUsage()
 {
-    return "Usage: ormix write --format FORMAT [options] TEXT OUTPUT\n"
+    return "Usage: ormix write --format FORMAT [options] [--] TEXT OUTPUT\n"
            "Writes TEXT (UTF-8) as a barcode symbol to OUTPUT; the extension picks the file type:\n"
            "  .png (8-bit grey), .svg, .pgm (8-bit grey map), .txt (text art); '-' prints block characters.\n"
            "Options:\n"
@@ -87,6 +87,10 @@ int RunWriteCommand(const std::vector<std::string>& args)
         if (arg == "--help" || arg == "-h") {
             std::cout << WriteUsage();
             return EXIT_OK;
+        }
+        if (arg == "--") { // the rest are TEXT and OUTPUT, even when they start with dashes
+            positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
         }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             if (i + 1 >= args.size()) return Fail("option " + arg + " needs a value");
