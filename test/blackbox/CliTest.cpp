@@ -33,6 +33,29 @@ std::string FirstJpeg()
     return {};
 }
 
+// The start of a PNG file declaring a grey image of width x height (signature, IHDR, start of an IDAT chunk).
+std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height)
+{
+    auto crc = [](const std::uint8_t* p, std::size_t n) {
+        std::uint32_t c = 0xFFFFFFFF;
+        for (std::size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+        }
+        return ~c;
+    };
+    auto be32 = [](std::vector<std::uint8_t>& v, std::uint32_t x) {
+        for (int i = 3; i >= 0; --i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+    };
+    std::vector<std::uint8_t> res = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    be32(res, width);
+    be32(res, height);
+    res.insert(res.end(), {8, 0, 0, 0, 0});
+    be32(res, crc(res.data() + 12, 17));
+    res.insert(res.end(), {0, 0, 0, 10, 'I', 'D', 'A', 'T'});
+    return res;
+}
+
 } // namespace
 
 TEST(CliTest, DecodePnm)
@@ -95,6 +118,9 @@ TEST(CliTest, BrokenInputs)
          "image size 65536x1 exceeds the maximum of 65535 pixels per side"},
         {"PNM beyond memory", Bytes("P6\n60000 60000\n255\n"), "image size 60000x60000 needs too much memory"},
         {"PNM without pixels", Bytes("P5\n0 5\n255\n"), "image has no pixels"},
+        {"PNG wider than 65535", PngHeader(70000, 10),
+         "image size 70000x10 exceeds the maximum of 65535 pixels per side"},
+        {"PNG beyond memory", PngHeader(60000, 60000), "image size 60000x60000 needs too much memory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
