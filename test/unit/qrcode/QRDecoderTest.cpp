@@ -190,3 +190,29 @@ TEST(QRDecoderTest, PlacementStartsInTheBottomRightCorner)
         EXPECT_EQ(codewords[0], 0b10110010);
     }
 }
+
+TEST(QRDecoderTest, ArbitraryGridsGiveErrorsNotExceptions)
+{
+    std::uint32_t state = 1;
+    auto random = [&] { return (state = state * 1664525u + 1013904223u) >> 31; };
+    std::vector<PointI> sizes;
+    for (int v = 1; v <= 40; ++v) sizes.push_back(Version::SymbolSize(v, Type::Model2));
+    for (int v = 1; v <= 4; ++v) sizes.push_back(Version::SymbolSize(v, Type::Micro));
+    for (int v = 1; v <= 32; ++v) sizes.push_back(Version::SymbolSize(v, Type::rMQR));
+    for (auto size : sizes) {
+        for (int round = 0; round < 2; ++round) {
+            BitMatrix bits(size.x, size.y);
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x) bits.set(x, y, random());
+            // keep the format information of a valid symbol now and then, so that decoding gets past it
+            if (round == 1 && size.x == size.y && size.x >= 21) {
+                auto grid = Grid(Model2V7);
+                for (int i = 0; i < 9; ++i) {
+                    bits.set(i, 8, grid.get(i, 8));
+                    bits.set(8, i, grid.get(8, i));
+                }
+            }
+            EXPECT_NO_THROW(Decode(bits)) << size.x << "x" << size.y;
+        }
+    }
+}
