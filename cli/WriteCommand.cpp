@@ -8,6 +8,7 @@
 #include "BitMatrixIO.h"
 #include "CharacterSet.h"
 #include "PngWriter.h"
+#include "Utf.h"
 #include "qrcode/QRErrorCorrectionLevel.h"
 #include "qrcode/QRWriter.h"
 
@@ -126,6 +127,8 @@ int RunWriteCommand(const std::vector<std::string>& args)
     if (positional.size() != 2) return Fail("expected TEXT and OUTPUT (see 'ormix write --help')");
     const std::string& text = positional[0];
     const std::string& output = positional[1];
+    // the library's UTF-8 decoding stops at the first malformed sequence, which would silently shorten the text
+    if (ToUtf8(FromUtf8(text)) != text) return Fail("TEXT is not valid UTF-8");
 
     const BarcodeFormat format = BarcodeFormatFromString(formatName);
     if (format == BarcodeFormat::None) return Fail("unknown format '" + formatName + "'");

@@ -87,6 +87,47 @@ def run(ormix, workdir, index, case):
     return None
 
 
+def check_cli(ormix, workdir):
+    """The command's other outputs and its failures: one line on stderr and exit status 2."""
+    problems = []
+
+    def write(*args):
+        return subprocess.run([ormix, "write", *args], capture_output=True)
+
+    for args, message in [
+        (["--format", "DataMatrix", "x", "x.png"], "ormix write: the format DataMatrix cannot be written yet"),
+        (["--format", "QRCode", "", "x.png"], "ormix write: Found empty contents"),
+        (["--format", "QRCode", "a" * 2954, "x.png"], "ormix write: Data too big"),
+        (["--format", "QRCode", "--ecc", "H", "1" * 3058, "x.png"], "ormix write: Data too big"),
+        (["--format", "QRCode", "\u65e5\u672c", "x.png"], "ormix write: Unexpected charcode"),
+        (["--format", "QRCode", "--charset", "ASCII", "caf\u00e9", "x.png"], "ormix write: Unexpected charcode"),
+        (["--format", "QRCode", "x", "x.bmp"], "ormix write: unknown output type 'x.bmp' (.png, .svg, .pgm, .txt or -)"),
+        (["--format", "QRCode", "--ecc", "Z", "x", "x.png"],
+         "ormix write: invalid error-correction level 'Z' (L, M, Q or H)"),
+    ]:
+        r = write(*args)
+        err = r.stderr.decode(errors="replace")
+        if r.returncode != 2 or err != message + "\n":
+            problems.append(f"{args[:4]}: status {r.returncode}, stderr {err!r}, expected {message!r}")
+
+    base = os.path.join(workdir, "cli")
+    for ext in ["svg", "pgm", "txt"]:
+        r = write("--format", "QRCode", "--margin", "0", "HELLO", f"{base}.{ext}")
+        if r.returncode != 0:
+            problems.append(f".{ext}: status {r.returncode}")
+            continue
+        data = open(f"{base}.{ext}", "rb").read()
+        ok = {"svg": data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n<svg ') and b'viewBox="0 0 21 21"' in data,
+              "pgm": data.startswith(b"P5\n21 21\n255\n") and len(data) == 13 + 21 * 21,
+              "txt": data.count(b"\n") == 21 and data.startswith(b"X X X X X X X ")}[ext]
+        if not ok:
+            problems.append(f".{ext}: unexpected content {data[:40]!r}")
+    r = write("--format", "QRCode", "HELLO", "-")
+    if r.returncode != 0 or len(r.stdout.decode().splitlines()) != 15 or "\u2588" not in r.stdout.decode():
+        problems.append(f"'-': status {r.returncode}, {len(r.stdout)} bytes")
+    return problems
+
+
 def main():
     ormix = sys.argv[1] if len(sys.argv) > 1 else "build/release/cli/ormix"
     if not os.access(ormix, os.X_OK):
@@ -102,10 +143,14 @@ def main():
                 if failures <= 20:
                         print(f"case {i} ({case['kind']}, {len(case['text'])} characters, ecc {case['ecc']}, "
                           f"charset {case['charset']}): {error}")
+        problems = check_cli(ormix, workdir)
+    for p in problems:
+        print(f"ormix write: {p}")
     kinds = sorted({c["kind"] for c in cases})
     print(f"zbar-check: {len(cases) - failures} of {len(cases)} symbols read back exactly by zbarimg "
           f"({', '.join(kinds)}; levels L, M, Q, H)")
-    return 1 if failures else 0
+    print(f"zbar-check: {8 + 4 - len(problems)} of 12 command checks passed (messages, exit status, outputs)")
+    return 1 if failures or problems else 0
 
 
 if __name__ == "__main__":

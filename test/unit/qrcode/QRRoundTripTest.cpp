@@ -43,15 +43,18 @@ void ExpectRoundTrip(const std::wstring& text, TextKind kind, ErrorCorrectionLev
 
 } // namespace
 
-// For every version, level and text kind: a text that fills the version to the last bit and a random text that
-// needs exactly this version, chosen automatically.
+// For every version and level, two of the text kinds in turn (every kind meets every level and most versions; the
+// ReadBarcodes round trip below covers all combinations): a text that fills the version to the last bit, a
+// random text that needs exactly this version, chosen automatically, and that text in a requested larger
+// version with a forced mask. The symbols are taken apart field by field.
 TEST(QRRoundTripTest, EveryVersionLevelAndMode)
 {
     std::mt19937 rng(20261222);
     int cases = 0;
     for (int v = 1; v <= 40; ++v)
         for (auto level : LEVELS)
-            for (auto kind : ALL_KINDS) {
+            for (int k : {0, 3}) {
+                const auto kind = ALL_KINDS[(v + static_cast<int>(level) + k) % std::size(ALL_KINDS)];
                 SCOPED_TRACE(testing::Message()
                              << "version " << v << " level " << ToString(level) << " kind " << static_cast<int>(kind));
                 const Version& version = *Version::Model2(v);
@@ -77,7 +80,7 @@ TEST(QRRoundTripTest, EveryVersionLevelAndMode)
                 }
                 if (HasFatalFailure()) return;
             }
-    EXPECT_GT(cases, 3000);
+    EXPECT_GT(cases, 800);
 }
 
 // Texts of every kind and random length with automatic version choice at every level.
@@ -102,8 +105,8 @@ TEST(QRRoundTripTest, RandomLengths)
 
 namespace {
 
-// Reads `symbol` as an image (2 pixels per module, a quiet zone of 2 modules) with the library's reader.
-void ExpectReadBack(const EncodedSymbol& symbol, const std::wstring& text, TextKind kind, int pixelsPerModule = 2)
+// Reads `symbol` as an image (a pixel per module, a quiet zone of 2 modules) with the library's reader.
+void ExpectReadBack(const EncodedSymbol& symbol, const std::wstring& text, TextKind kind, int pixelsPerModule = 1)
 {
     const int side = (symbol.matrix.width() + 4) * pixelsPerModule;
     const auto lum = ToMatrix<std::uint8_t>(Inflate(BitMatrix(symbol.matrix), side, side, 2 * pixelsPerModule), 0, 255);
