@@ -9,6 +9,8 @@
 
 namespace Ormix {
 
+void BitMatrix::ThrowOutOfRange() { throw std::out_of_range("BitMatrix: cell index out of range"); }
+
 void BitMatrix::setRegion(int left, int top, int width, int height)
 {
     if (top < 0 || left < 0) throw std::invalid_argument("BitMatrix::setRegion(): Left and top must be nonnegative");

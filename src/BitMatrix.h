@@ -67,7 +67,7 @@ public:
     };
     /// A matrix of undefined cells; the same size check as above.
     BitMatrix(int width, int height, Uninitialized)
-        : _width(width), _height(height), _bits(CheckedCellCount(width, height))
+        : _width(width), _height(height), _bits(CheckedCellCount(width, height), UNSET_V)
     {
     }
 
@@ -77,6 +77,12 @@ public:
     int height() const noexcept { return _height; }
     bool empty() const noexcept { return _bits.empty(); }
 
+// GCC 12 reports out-of-bounds accesses on paths that checkedIndex has already cut off (a known false positive
+// with inlined constant indices under some sanitizers); the index is always checked here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
     /// The cell at (x, y). Throws std::out_of_range when the linear index lies outside the cells.
     bool get(int x, int y) const { return _bits[checkedIndex(x, y)] != 0; }
     /// The cell at the point truncated toward zero (same range rule; a coordinate beyond the int range or NaN
@@ -96,6 +102,9 @@ public:
         auto& v = _bits[checkedIndex(x, y)];
         v = v ? UNSET_V : SET_V;
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     void flipAll()
     {
         for (auto& v : _bits) v = v ? UNSET_V : SET_V;
@@ -140,10 +149,13 @@ public:
     }
 
 private:
+    [[noreturn]] static void ThrowOutOfRange();
+
     std::size_t checkedIndex(int x, int y) const
     {
         auto i = index(x, y);
-        if (i >= _bits.size()) throw std::out_of_range("BitMatrix: cell index out of range");
+        if (i >= _bits.size()) [[unlikely]]
+            ThrowOutOfRange();
         return i;
     }
 

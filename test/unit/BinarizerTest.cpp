@@ -341,6 +341,13 @@ TEST(BinarizerTest, HybridOnSparseViewsIsSafe)
         for (int x = 0; x < rotated.width(); ++x) rotatedCopy.data(x, y)[0] = *rotated.data(x, y);
     EXPECT_EQ(*HybridBinarizer(rotated).getBitMatrix(), ReferenceHybrid(rotatedCopy));
 
+    // A bottom-up view (negative row stride, pixel stride 1) is read in place.
+    LumImage flipped(61, 45);
+    for (int y = 0; y < 45; ++y)
+        std::copy_n(lum.data(0, y), 61, flipped.data(0, 44 - y));
+    ImageView bottomUp(flipped.data(0, 44), 61, 45, ImageFormat::Lum, -61);
+    EXPECT_EQ(*HybridBinarizer(bottomUp).getBitMatrix(), expected);
+
     // A padded row stride with pixel stride 1 is read in place.
     std::vector<std::uint8_t> padded(80 * 45, 99);
     for (int y = 0; y < 45; ++y) std::copy_n(lum.data(0, y), 61, padded.data() + y * 80);
