@@ -57,7 +57,7 @@ Result CodabarReader::decodePattern(int rowNumber, PatternView& next, std::uniqu
     if (std::ssize(txt) < minCharCount) return {};
 
     // the quiet zone behind the stop character is at least half its width
-    if (!next.endsAtLastBar() && next[CHAR_LEN] < next.sum() / 2) return {};
+    if (!next.endsAtLastBar() && 2 * next[CHAR_LEN] < next.sum()) return {};
 
     if (!_opts.codabarStartStop()) txt = txt.substr(1, txt.size() - 2);
 

@@ -79,7 +79,7 @@ Result Code39Reader::decodePattern(int rowNumber, PatternView& next, std::unique
     if (std::ssize(txt) < minCharCount - 2) return {};
 
     // the quiet zone behind the stop character is at least half its width
-    if (!next.endsAtLastBar() && next[charSize] < next.sum() / 2) return {};
+    if (!next.endsAtLastBar() && 2 * next[charSize] < next.sum()) return {};
 
     // the last character is a check character when it is the mod 43 sum of the others
     char lastChar = txt.back();

@@ -72,7 +72,7 @@ Result Code93Reader::decodePattern(int rowNumber, PatternView& next, std::unique
     // the stop character is followed by a 1-module termination bar and the quiet zone
     next = next.subView(0, charSize + 1);
     if (!next.fitsInRow() || next[charSize] > next.sum(charSize) / 4 ||
-        (!next.endsAtLastBar() && next[charSize + 1] < next.sum(charSize + 1) / 2))
+        (!next.endsAtLastBar() && 2 * next[charSize + 1] < next.sum(charSize + 1)))
         return {};
 
     Error error;

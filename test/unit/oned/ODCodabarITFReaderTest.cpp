@@ -35,6 +35,15 @@ TEST(ODCodabarITFReaderTest, Codabar)
     auto row = CodabarRow("A1234B");
     row[18] = 40;
     EXPECT_FALSE(Decode<CodabarReader>(row).isValid());
+
+    // the quiet zone behind the stop character is at least half of it: 'B' is 13 px at one pixel per module
+    // (another bar follows, so that the stop is not the row's last bar)
+    row = CodabarRow("A12B", 1);
+    row.insert(row.end(), {2, 5});
+    row[row.size() - 3] = 6;
+    EXPECT_FALSE(Decode<CodabarReader>(row).isValid());
+    row[row.size() - 3] = 7;
+    EXPECT_EQ(Decode<CodabarReader>(row).text(), "A12B");
 }
 
 TEST(ODCodabarITFReaderTest, ITF)

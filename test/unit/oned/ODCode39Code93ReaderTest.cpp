@@ -136,3 +136,24 @@ TEST(ODCode39Code93ReaderTest, Code93)
     // too short: at least 3 characters (one data and two checks)
     EXPECT_FALSE(Decode<Code93Reader>(Code93Row("", true)).isValid());
 }
+
+TEST(ODCode39Code93ReaderTest, StopQuietZoneIsAtLeastHalfTheStopCharacter)
+{
+    // `quiet` pixels of white behind the symbol, then another bar (so that the stop is not the row's last bar)
+    auto withQuietZone = [](PatternRow row, int quiet) {
+        row.back() = static_cast<PatternType>(quiet);
+        row.insert(row.end(), {2, 5});
+        return row;
+    };
+
+    // Code 39 at one pixel per module: the stop character is 15 px wide, so 7 px behind it are too few, 8 enough.
+    auto row = Code39Row("AB", 3, 12, 1);
+    EXPECT_FALSE(Decode<Code39Reader>(withQuietZone(row, 7)).isValid());
+    EXPECT_EQ(Decode<Code39Reader>(withQuietZone(row, 8)).text(), "AB");
+
+    // Code 93: stop character and a 3 px termination bar are 21 px, so 10 px behind them are too few, 11 enough.
+    row = Code93Row("CODE93");
+    row[row.size() - 2] = 3;
+    EXPECT_FALSE(Decode<Code93Reader>(withQuietZone(row, 10)).isValid());
+    EXPECT_EQ(Decode<Code93Reader>(withQuietZone(row, 11)).text(), "CODE93");
+}
