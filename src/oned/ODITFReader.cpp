@@ -28,8 +28,11 @@ Result ITFReader::decodePattern(int rowNumber, PatternView& next, std::unique_pt
     next = FindLeftGuard(next, 7 + minCharCount / 2, START_PATTERN, minQuietZone);
     if (!next.isValid()) return {};
 
-    // get threshold of first character pair
-    auto threshold = NarrowWideThreshold(next.subView(4, 10));
+    // get threshold of first character pair; the guard search leaves fewer than 10 elements behind the guard
+    // near the row end, and those must not be read beyond it
+    auto firstPair = next.subView(4, 10);
+    if (!firstPair.fitsInRow()) return {};
+    auto threshold = NarrowWideThreshold(firstPair);
     if (!threshold.first || !threshold.second) return {};
 
     // check that each bar/space in the start pattern is only half as wide as the threshold

@@ -76,4 +76,7 @@ TEST(ODCodabarITFReaderTest, ITF)
     EXPECT_TRUE(Decode<ITFReader>(row).isValid());
     row.back() = 12; // 4 px in front, 12 px behind: not alike
     EXPECT_FALSE(Decode<ITFReader>(row).isValid());
+
+    // a start guard close to the row end, with fewer than 10 elements (one character pair) behind it
+    EXPECT_FALSE(Decode<ITFReader>(PatternRow{20, 2, 2, 2, 2, 2, 6, 2, 6, 2, 6, 2, 20}).isValid());
 }
