@@ -147,17 +147,36 @@ std::optional<PointF> FindSubFinderNear(const BitMatrix& image, double moduleSiz
 }
 
 // The centre of the light module inside an rMQR alignment pattern (a 3 x 3 dark ring whose outer row belongs to
-// the timing border) near the estimate: the mean of the inner boundary of the light region, which must lie
-// within a module of the estimate.
+// the timing border) near the estimate: the centroid of the light region there, which must be enclosed within
+// one and a half modules of its start and lie within a module of the estimate. (The ring walks of the concentric
+// finder need more than the few pixels such a hole has in small symbols.)
 std::optional<PointF> FindAlignmentRingCentre(const BitMatrix& image, double moduleSize, PointF estimate)
 {
     if (!IsPlausible(estimate)) return {};
-    int range = std::max(2, static_cast<int>(2 * moduleSize));
+    const int reach = std::max(2, static_cast<int>(1.5 * moduleSize + 0.5));
+    const std::size_t maxArea = static_cast<std::size_t>(4 * moduleSize * moduleSize) + 4;
+    std::vector<PointI> region;
     for (auto o : {PointF(0, 0), PointF(0, -1), PointF(0, 1), PointF(-1, 0), PointF(1, 0)}) {
         auto p = estimate + 0.4 * moduleSize * o;
         if (!image.isIn(p) || image.get(p)) continue;
-        auto c = CenterOfRing(image, PointI(p), range, -1, false);
-        if (c && distance(*c, estimate) < moduleSize) return c;
+        PointI start(p);
+        region.assign(1, start);
+        bool enclosed = true;
+        for (std::size_t i = 0; i < region.size() && enclosed; ++i) {
+            for (PointI d : {PointI(1, 0), PointI(-1, 0), PointI(0, 1), PointI(0, -1)}) {
+                PointI q = region[i] + d;
+                if (!image.isIn(q) || maxAbsComponent(q - start) > reach || region.size() > maxArea) {
+                    enclosed = false;
+                    break;
+                }
+                if (!image.get(q) && !Contains(region, q)) region.push_back(q);
+            }
+        }
+        if (!enclosed) continue;
+        PointF sum;
+        for (auto q : region) sum += centered(q);
+        auto c = sum / static_cast<double>(region.size());
+        if (distance(c, estimate) < moduleSize) return c;
     }
     return {};
 }
