@@ -111,7 +111,7 @@ bool DecodePng(const std::vector<std::uint8_t>& data, LoadedImage& image, std::s
         return false;
     }
     png_set_read_fn(png, &reader, PngRead);
-    png_set_user_limits(png, MaxImageSide, MaxImageSide);
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff); // the size is checked below, with a clearer message
     png_read_info(png, info);
 
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);

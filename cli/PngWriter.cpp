@@ -41,12 +41,24 @@ void OnError(png_structp png, png_const_charp message)
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// Everything between setjmp and a possible longjmp lives here, with no objects that need destruction.
+bool Encode(png_structp png, png_infop info, std::FILE* file, png_bytep* rows, png_uint_32 width, png_uint_32 height)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
 } // namespace
 
 std::string WritePng(const BitMatrix& matrix, const std::string& path)
 {
     if (matrix.width() <= 0 || matrix.height() <= 0) return "empty image";
-    // the rows are prepared before setjmp, so no object with a destructor is created between setjmp and longjmp
     std::vector<png_byte> pixels(matrix.cellCount());
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = matrix.data()[i] ? 0 : 255;
     std::vector<png_bytep> rows(static_cast<std::size_t>(matrix.height()));
@@ -61,14 +73,9 @@ std::string WritePng(const BitMatrix& matrix, const std::string& path)
     if (!f.png) return "libpng initialisation failed";
     f.info = png_create_info_struct(f.png);
     if (!f.info) return "libpng initialisation failed";
-    if (setjmp(png_jmpbuf(f.png))) return error.empty() ? "libpng error" : error;
-
-    png_init_io(f.png, f.file);
-    png_set_IHDR(f.png, f.info, static_cast<png_uint_32>(matrix.width()), static_cast<png_uint_32>(matrix.height()), 8,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(f.png, f.info);
-    png_write_image(f.png, rows.data());
-    png_write_end(f.png, nullptr);
+    if (!Encode(f.png, f.info, f.file, rows.data(), static_cast<png_uint_32>(matrix.width()),
+                static_cast<png_uint_32>(matrix.height())))
+        return error.empty() ? "libpng error" : error;
     if (std::fflush(f.file) != 0) return "cannot write " + path;
     return {};
 }

@@ -8,6 +8,7 @@
 #include "BitMatrixIO.h"
 #include "CharacterSet.h"
 #include "PngWriter.h"
+#include "Utf.h"
 #include "qrcode/QRErrorCorrectionLevel.h"
 #include "qrcode/QRWriter.h"
 
@@ -15,6 +16,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 
 namespace Ormix::Cli {
@@ -60,7 +62,7 @@ bool WriteText(const std::string& path, const std::string& text)
 
 std::string WriteUsage()
 {
-    return "Usage: ormix write --format FORMAT [options] TEXT OUTPUT\n"
+    return "Usage: ormix write --format FORMAT [options] [--] TEXT OUTPUT\n"
            "Writes TEXT (UTF-8) as a barcode symbol to OUTPUT; the extension picks the file type:\n"
            "  .png (8-bit grey), .svg, .pgm (8-bit grey map), .txt (text art); '-' prints block characters.\n"
            "Options:\n"
@@ -87,6 +89,10 @@ int RunWriteCommand(const std::vector<std::string>& args)
         if (arg == "--help" || arg == "-h") {
             std::cout << WriteUsage();
             return EXIT_OK;
+        }
+        if (arg == "--") { // the rest are TEXT and OUTPUT, even when they start with dashes
+            positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
         }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             if (i + 1 >= args.size()) return Fail("option " + arg + " needs a value");
@@ -122,6 +128,8 @@ int RunWriteCommand(const std::vector<std::string>& args)
     if (positional.size() != 2) return Fail("expected TEXT and OUTPUT (see 'ormix write --help')");
     const std::string& text = positional[0];
     const std::string& output = positional[1];
+    // the library's UTF-8 decoding stops at the first malformed sequence, which would silently shorten the text
+    if (ToUtf8(FromUtf8(text)) != text) return Fail("TEXT is not valid UTF-8");
 
     const BarcodeFormat format = BarcodeFormatFromString(formatName);
     if (format == BarcodeFormat::None) return Fail("unknown format '" + formatName + "'");
@@ -132,35 +140,34 @@ int RunWriteCommand(const std::vector<std::string>& args)
         return Fail("unknown output type '" + output + "' (.png, .svg, .pgm, .txt or -)");
     if (ext == "png" && !CanWritePng()) return Fail("PNG output is not available: built without libpng");
 
-    BitMatrix matrix;
     try {
         QRCode::Writer writer;
         if (ecLevel) writer.setErrorCorrectionLevel(*ecLevel);
         if (margin) writer.setMargin(*margin);
         writer.setEncoding(charset);
-        matrix = writer.encode(text, width, height);
+        const BitMatrix matrix = writer.encode(text, width, height);
+
+        if (ext == "-") {
+            std::cout << ToString(matrix, false) << std::flush;
+            return std::cout ? EXIT_OK : Fail("cannot write to the standard output");
+        }
+        if (ext == "png") {
+            const std::string error = WritePng(matrix, output);
+            return error.empty() ? EXIT_OK : Fail(error);
+        }
+        if (ext == "pgm") {
+            // SaveAsPBM does not report a file it cannot open
+            if (!std::ofstream(output, std::ios::binary)) return Fail("cannot open " + output + " for writing");
+            SaveAsPBM(matrix, output, 0);
+            return EXIT_OK;
+        }
+        const std::string content = ext == "svg" ? ToSVG(matrix) : ToString(matrix, 'X', ' ', true, false);
+        return WriteText(output, content) ? EXIT_OK : Fail("cannot write " + output);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory (is --size too large?)");
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-
-    if (ext == "-") {
-        std::cout << ToString(matrix, false) << std::flush;
-        return std::cout ? EXIT_OK : Fail("cannot write to the standard output");
-    }
-    if (ext == "png") {
-        const std::string error = WritePng(matrix, output);
-        return error.empty() ? EXIT_OK : Fail(error);
-    }
-    if (ext == "pgm") {
-        {
-            std::ofstream probe(output, std::ios::binary);
-            if (!probe) return Fail("cannot open " + output + " for writing");
-        }
-        SaveAsPBM(matrix, output, 0);
-        return EXIT_OK;
-    }
-    const std::string content = ext == "svg" ? ToSVG(matrix) : ToString(matrix, 'X', ' ', true, false);
-    return WriteText(output, content) ? EXIT_OK : Fail("cannot write " + output);
 }
 
 } // namespace Ormix::Cli

@@ -1,8 +1,9 @@
 /*
  * Copyright 2026 Ormix developers
  */
-// ormix: the command-line tool. Subcommands: read (later: write).
+// ormix: the command-line tool. Subcommands: read, write.
 #include "ReadCommand.h"
+#include "WriteCommand.h"
 #include "Version.h"
 
 #include <cstring>
@@ -17,6 +18,7 @@ void PrintUsage(std::ostream& out)
     out << "Usage: ormix COMMAND [options] ...\n"
            "Commands:\n"
            "  read [options] FILE...   read the barcodes in images\n"
+           "  write [options] TEXT OUTPUT  write a barcode symbol ('ormix write --help')\n"
            "Options:\n"
            "  --help                   this help ('ormix read --help' for the read options)\n"
            "  --version                the library version\n";
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (command == "read") return RunReadCommand(args);
+    if (command == "write") return RunWriteCommand(args);
 
     std::cerr << "ormix: unknown command '" << command << "'\n";
     PrintUsage(std::cerr);

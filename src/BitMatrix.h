@@ -67,7 +67,7 @@ public:
     };
     /// A matrix of undefined cells; the same size check as above.
     BitMatrix(int width, int height, Uninitialized)
-        : _width(width), _height(height), _bits(CheckedCellCount(width, height), UNSET_V)
+        : _width(width), _height(height), _bits(CheckedCellCount(width, height))
     {
     }
 

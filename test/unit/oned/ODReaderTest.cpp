@@ -111,6 +111,12 @@ TEST(ODReaderTest, ScanOrderAndLimits)
     opts.minLineMatches(2);
     EXPECT_EQ(reader.decode(single, 0).size(), 1u);
 
+    // rows wider than 16-bit run lengths can describe are not scanned at all
+    LumImage tooWide(70000, 4);
+    RowBitmap wide(tooWide, {});
+    EXPECT_TRUE(reader.decode(wide, 0).empty());
+    EXPECT_TRUE(wide.fetched.empty());
+
     // pure symbol: only the middle row
     opts.pureSymbol(true);
     RowBitmap pure(img, rows);

@@ -2,8 +2,11 @@
  * Copyright 2026 Ormix developers
  */
 
+#include "BitMatrix.h"
 #include "QREncoderTestDecode.h"
 #include "QRTestTexts.h"
+#include "ReadBarcode.h"
+#include "Utf.h"
 #include "qrcode/QREncoder.h"
 
 #include <gtest/gtest.h>
@@ -40,15 +43,18 @@ void ExpectRoundTrip(const std::wstring& text, TextKind kind, ErrorCorrectionLev
 
 } // namespace
 
-// For every version, level and text kind: a text that fills the version to the last bit and a random text that
-// needs exactly this version, chosen automatically.
+// For every version and level, two of the text kinds in turn (every kind meets every level and most versions; the
+// ReadBarcodes round trip below covers all combinations): a text that fills the version to the last bit, a
+// random text that needs exactly this version, chosen automatically, and that text in a requested larger
+// version with a forced mask. The symbols are taken apart field by field.
 TEST(QRRoundTripTest, EveryVersionLevelAndMode)
 {
     std::mt19937 rng(20261222);
     int cases = 0;
     for (int v = 1; v <= 40; ++v)
         for (auto level : LEVELS)
-            for (auto kind : ALL_KINDS) {
+            for (int k : {0, 3}) {
+                const auto kind = ALL_KINDS[(v + static_cast<int>(level) + k) % std::size(ALL_KINDS)];
                 SCOPED_TRACE(testing::Message()
                              << "version " << v << " level " << ToString(level) << " kind " << static_cast<int>(kind));
                 const Version& version = *Version::Model2(v);
@@ -63,6 +69,7 @@ TEST(QRRoundTripTest, EveryVersionLevelAndMode)
                 const int minChars = static_cast<int>(RandomText(kind, below, rng).size()) + 1;
                 ASSERT_LE(minChars, static_cast<int>(full.size()));
                 const int chars = std::uniform_int_distribution<int>(minChars, static_cast<int>(full.size()))(rng);
+                // (at least one character: a symbol without content reads as nothing)
                 const std::wstring part = RandomText(kind, free, rng, chars);
                 ExpectRoundTrip(part, kind, level, v);
                 ++cases;
@@ -73,7 +80,7 @@ TEST(QRRoundTripTest, EveryVersionLevelAndMode)
                 }
                 if (HasFatalFailure()) return;
             }
-    EXPECT_GT(cases, 3000);
+    EXPECT_GT(cases, 800);
 }
 
 // Texts of every kind and random length with automatic version choice at every level.
@@ -94,4 +101,61 @@ TEST(QRRoundTripTest, RandomLengths)
                          std::invalid_argument);
         }
     }
+}
+
+namespace {
+
+// Reads `symbol` as an image (a pixel per module, a quiet zone of 2 modules) with the library's reader.
+void ExpectReadBack(const EncodedSymbol& symbol, const std::wstring& text, TextKind kind, int pixelsPerModule = 1)
+{
+    const int side = (symbol.matrix.width() + 4) * pixelsPerModule;
+    const auto lum = ToMatrix<std::uint8_t>(Inflate(BitMatrix(symbol.matrix), side, side, 2 * pixelsPerModule), 0, 255);
+    auto options = ReaderOptions()
+                       .formats(BarcodeFormat::QRCode)
+                       .pureSymbol(true)
+                       .binarizer(Binarizer::Threshold127)
+                       .textMode(TextMode::Plain);
+    if (kind == TextKind::Latin1) options.characterSet(CharacterSet::ISO_8859_1); // bytes without ECI
+    const auto results = ReadBarcodes(ImageView(lum.data(), lum.width(), lum.height(), ImageFormat::Lum), options);
+    ASSERT_EQ(results.size(), 1u);
+    const auto& result = results.front();
+    ASSERT_TRUE(result.isValid()) << "error '" << result.error().msg() << "'";
+    EXPECT_EQ(result.format(), BarcodeFormat::QRCode);
+    EXPECT_EQ(result.ecLevel(), ToString(symbol.ecLevel));
+    EXPECT_EQ(result.version(), std::to_string(symbol.version->versionNumber()));
+    const std::wstring read = FromUtf8(result.text());
+    if (read != text) {
+        std::size_t i = 0;
+        while (i < read.size() && i < text.size() && read[i] == text[i]) ++i;
+        ADD_FAILURE() << "read " << read.size() << " characters for " << text.size() << ", first difference at " << i
+                      << ": U+" << std::hex << (i < read.size() ? static_cast<int>(read[i]) : -1) << " for U+"
+                      << (i < text.size() ? static_cast<int>(text[i]) : -1);
+    }
+}
+
+} // namespace
+
+// Every version, level and kind of text, written and read back by ReadBarcodes with the same text: a full
+// symbol and a random shorter text in each.
+TEST(QRRoundTripTest, ReadBarcodesReadsEveryVersionLevelAndMode)
+{
+    std::mt19937 rng(4711);
+    int cases = 0;
+    for (int v = 1; v <= 40; ++v)
+        for (auto level : LEVELS)
+            for (auto kind : ALL_KINDS) {
+                SCOPED_TRACE(testing::Message()
+                             << "version " << v << " level " << ToString(level) << " kind " << static_cast<int>(kind));
+                const int free = FreeBits(kind, *Version::Model2(v), level);
+                const std::wstring full = RandomText(kind, free, rng);
+                // (at least one character: a symbol without content reads as nothing)
+                const std::wstring part = RandomText(kind, std::uniform_int_distribution<int>(16, free)(rng), rng);
+                for (const auto& text : {full, part}) {
+                    const int mask = std::uniform_int_distribution<int>(-1, 7)(rng);
+                    ExpectReadBack(Encode(text, level, CharsetOf(kind), v, false, mask), text, kind);
+                    ++cases;
+                }
+                if (HasFatalFailure()) return;
+            }
+    EXPECT_EQ(cases, 40 * 4 * 7 * 2);
 }
