@@ -463,11 +463,13 @@ DetectorResult SampleQR(const BitMatrix& image, const FinderPatternSet& fp)
     return SampleGrid(image, dimension, dimension, rois);
 }
 
-DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp)
+DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
 {
     auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
     if (!ringQuad) return {};
-    const auto moduleQuad = Rectangle(7, 7, 0.5);
+    const auto moduleQuad =
+        QuadrilateralF(PointF(0.5, 0.5), PointF(6.5 + ringStretch.x, 0.5),
+                       PointF(6.5 + ringStretch.x, 6.5 + ringStretch.y), PointF(0.5, 6.5 + ringStretch.y));
 
     auto isBlackModule = [&](const PerspectiveTransform& mod2Pix, PointF module) {
         return IsBlackAt(image, mod2Pix(module));

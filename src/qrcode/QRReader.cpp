@@ -70,22 +70,43 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         }
     }
 
-    auto trySingleFinders = [&](BarcodeFormat format,
-                                DetectorResult (*sample)(const BitMatrix&, const ConcentricPattern&)) {
+    // Micro QR and rMQR symbols around single finder patterns.
+    auto trySingleFinders = [&](BarcodeFormat format, auto sampleAndDecode) {
         if (!_opts.hasFormat(format) || limitReached()) return;
         for (const auto& fp : allFPs) {
             if (isUsed(fp)) continue;
-            auto detectorResult = sample(*binImg, fp);
+            auto [detectorResult, decoderResult] = sampleAndDecode(fp);
             if (!detectorResult.isValid()) continue;
-            auto decoderResult = Decode(detectorResult.bits());
             if (decoderResult.isValid(_opts.reportErrors())) {
                 results.emplace_back(std::move(decoderResult), std::move(detectorResult), format);
                 if (limitReached()) return;
             }
         }
     };
-    trySingleFinders(BarcodeFormat::MicroQRCode, SampleMQR);
-    trySingleFinders(BarcodeFormat::rMQRCode, SampleRMQR);
+    trySingleFinders(BarcodeFormat::MicroQRCode, [binImg](const ConcentricPattern& fp) {
+        auto detectorResult = SampleMQR(*binImg, fp);
+        auto decoderResult = detectorResult.isValid() ? Decode(detectorResult.bits()) : DecoderResult();
+        // At 1.5 to 2.5 pixels per module the finder ring, the symbol's only reference, is measured a sizeable
+        // fraction of a module off, which the extrapolation to the far side multiplies. When error correction
+        // fails, retry with the ring taken slightly larger or smaller. Not for M1, whose two error detection
+        // codewords would let such retries pass wrong grids.
+        if (decoderResult.error().type() != Error::Checksum || detectorResult.bits().width() < 13)
+            return std::pair(std::move(detectorResult), std::move(decoderResult));
+        for (int sy = -3; sy <= 3; ++sy)
+            for (int sx = -3; sx <= 3; ++sx) {
+                if (sx == 0 && sy == 0) continue;
+                auto retry = SampleMQR(*binImg, fp, PointF(sx / 10.0, sy / 10.0));
+                if (!retry.isValid()) continue;
+                auto decoded = Decode(retry.bits());
+                if (decoded.isValid()) return std::pair(std::move(retry), std::move(decoded));
+            }
+        return std::pair(std::move(detectorResult), std::move(decoderResult));
+    });
+    trySingleFinders(BarcodeFormat::rMQRCode, [binImg](const ConcentricPattern& fp) {
+        auto detectorResult = SampleRMQR(*binImg, fp);
+        auto decoderResult = detectorResult.isValid() ? Decode(detectorResult.bits()) : DecoderResult();
+        return std::pair(std::move(detectorResult), std::move(decoderResult));
+    });
 
     return results;
 }
