@@ -528,11 +528,13 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, Po
     return SampleGrid(image, dim, dim, bestPT);
 }
 
-DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
+DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
 {
     auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
     if (!ringQuad) return {};
-    const auto moduleQuad = Rectangle(7, 7, 0.5);
+    const auto moduleQuad =
+        QuadrilateralF(PointF(0.5, 0.5), PointF(6.5 + ringStretch.x, 0.5),
+                       PointF(6.5 + ringStretch.x, 6.5 + ringStretch.y), PointF(0.5, 6.5 + ringStretch.y));
 
     // format bit positions beside the finder, most significant first
     constexpr std::array<PointI, 18> FORMAT_INFO_COORDS = {{{11, 3},

@@ -44,8 +44,9 @@ DetectorResult SampleQR(const BitMatrix& image, const FinderPatternSet& fp);
 /// modules between corner module centres, for retries when the ring was measured off.
 DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch = {});
 
-/// The module grid of an rMQR Code symbol around one finder pattern; empty when there is none.
-DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp);
+/// The module grid of an rMQR Code symbol around one finder pattern; empty when there is none. ringStretch as
+/// for SampleMQR.
+DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch = {});
 
 /// The module grids of single unrotated, unskewed symbols on a clean background (as made by a generator);
 /// empty when the image does not hold one.
