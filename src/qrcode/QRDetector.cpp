@@ -479,22 +479,9 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, Po
         return IsPlausible(p) && image.isIn(p);
     };
 
-    // format bit positions, most significant first
-    constexpr std::array<PointI, 15> FORMAT_INFO_COORDS = {{{1, 8},
-                                                            {2, 8},
-                                                            {3, 8},
-                                                            {4, 8},
-                                                            {5, 8},
-                                                            {6, 8},
-                                                            {7, 8},
-                                                            {8, 8},
-                                                            {8, 7},
-                                                            {8, 6},
-                                                            {8, 5},
-                                                            {8, 4},
-                                                            {8, 3},
-                                                            {8, 2},
-                                                            {8, 1}}};
+    // format bit positions, most significant first: (1, 8) .. (8, 8), then (8, 7) .. (8, 1)
+    std::array<PointI, 15> formatInfoCoords;
+    for (int i = 0; i < 15; ++i) formatInfoCoords[i] = i < 8 ? PointI(i + 1, 8) : PointI(8, 15 - i);
 
     FormatInformation bestFI;
     PerspectiveTransform bestPT;
@@ -506,7 +493,7 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, Po
             !isBlackModule(mod2Pix, {8.5, 0.5}))
             continue;
         std::uint32_t formatInfoBits = 0;
-        for (auto c : FORMAT_INFO_COORDS)
+        for (auto c : formatInfoCoords)
             formatInfoBits = formatInfoBits << 1 | (isBlackModule(mod2Pix, centered(c)) ? 1 : 0);
         auto fi = FormatInformation::DecodeMQR(formatInfoBits);
         if (fi.bitErrors < bestFI.bitErrors) {
@@ -536,25 +523,11 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
         QuadrilateralF(PointF(0.5, 0.5), PointF(6.5 + ringStretch.x, 0.5),
                        PointF(6.5 + ringStretch.x, 6.5 + ringStretch.y), PointF(0.5, 6.5 + ringStretch.y));
 
-    // format bit positions beside the finder, most significant first
-    constexpr std::array<PointI, 18> FORMAT_INFO_COORDS = {{{11, 3},
-                                                            {11, 2},
-                                                            {11, 1},
-                                                            {10, 5},
-                                                            {10, 4},
-                                                            {10, 3},
-                                                            {10, 2},
-                                                            {10, 1},
-                                                            {9, 5},
-                                                            {9, 4},
-                                                            {9, 3},
-                                                            {9, 2},
-                                                            {9, 1},
-                                                            {8, 5},
-                                                            {8, 4},
-                                                            {8, 3},
-                                                            {8, 2},
-                                                            {8, 1}}};
+    // format bit positions beside the finder, most significant first: (11, 3) .. (11, 1), then the columns 10, 9
+    // and 8, each from row 5 up to row 1
+    std::array<PointI, 18> formatInfoCoords;
+    for (int i = 0; i < 18; ++i)
+        formatInfoCoords[i] = i < 3 ? PointI(11, 3 - i) : PointI(10 - (i - 3) / 5, 5 - (i - 3) % 5);
 
     auto moduleValue = [&](const PerspectiveTransform& mod2Pix, PointI module) -> int {
         auto p = mod2Pix(centered(module));
@@ -573,7 +546,7 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
             moduleValue(mod2Pix, {10, 0}) != 1 || moduleValue(mod2Pix, {11, 0}) != 0)
             continue;
         std::uint32_t formatInfoBits = 0;
-        for (auto c : FORMAT_INFO_COORDS) formatInfoBits = formatInfoBits << 1 | (moduleValue(mod2Pix, c) == 1 ? 1 : 0);
+        for (auto c : formatInfoCoords) formatInfoBits = formatInfoBits << 1 | (moduleValue(mod2Pix, c) == 1 ? 1 : 0);
         auto fi = FormatInformation::DecodeRMQR(formatInfoBits, 0);
         if (fi.bitErrors < bestFI.bitErrors) {
             bestFI = fi;
