@@ -154,13 +154,20 @@ std::optional<PointF> FindAlignmentRingCentre(const BitMatrix& image, double mod
 {
     if (!IsPlausible(estimate)) return {};
     const int reach = std::max(2, static_cast<int>(1.5 * moduleSize + 0.5));
+    const int side = 2 * reach + 1;
     const std::size_t maxArea = static_cast<std::size_t>(4 * moduleSize * moduleSize) + 4;
     std::vector<PointI> region;
+    std::vector<std::uint8_t> seen;
     for (auto o : {PointF(0, 0), PointF(0, -1), PointF(0, 1), PointF(-1, 0), PointF(1, 0)}) {
         auto p = estimate + 0.4 * moduleSize * o;
         if (!image.isIn(p) || image.get(p)) continue;
         PointI start(p);
+        auto seenAt = [&](PointI q) -> std::uint8_t& {
+            return seen[(q.y - start.y + reach) * side + (q.x - start.x + reach)];
+        };
+        seen.assign(side * side, 0);
         region.assign(1, start);
+        seenAt(start) = 1;
         bool enclosed = true;
         for (std::size_t i = 0; i < region.size() && enclosed; ++i) {
             for (PointI d : {PointI(1, 0), PointI(-1, 0), PointI(0, 1), PointI(0, -1)}) {
@@ -169,7 +176,10 @@ std::optional<PointF> FindAlignmentRingCentre(const BitMatrix& image, double mod
                     enclosed = false;
                     break;
                 }
-                if (!image.get(q) && !Contains(region, q)) region.push_back(q);
+                if (!image.get(q) && !seenAt(q)) {
+                    seenAt(q) = 1;
+                    region.push_back(q);
+                }
             }
         }
         if (!enclosed) continue;
