@@ -1,7 +1,7 @@
 // Decoding throughput of the ECI conversion engine against glibc's iconv on the same input.
 // Each benchmark reports bytes of input per second; the engine's also report x_iconv, the speed relative to iconv
 // measured in alternation on the same input (goal: >= 1). "Sized" variants include the zueci_dest_len_utf8 pass that
-// the text decoder runs before converting.
+// the text decoder runs before converting; "Mixed" inputs are the worst case described at MakeInput.
 
 #include "eci/zueci.h"
 
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -39,39 +40,69 @@ void AppendUtf8(std::string& s, uint32_t cp)
     }
 }
 
-// About 64 KiB of text in the encoding of eci: random characters drawn from a per-set mix of ASCII, the set's
-// letters and CJK ideographs, keeping only those the set can encode.
-Bytes MakeInput(int eci)
+// An ideograph of U+4E00..U+9FFF. Realistic text draws them with a frequency falling as 1 / rank (Zipf) over a few
+// thousand characters, scattered over the block; the worst case draws them uniformly from the whole block.
+uint32_t Ideograph(std::mt19937& rng, bool zipf)
+{
+    if (!zipf) return 0x4E00 + rng() % 0x5200;
+    double u = std::uniform_real_distribution<double>(0, 1)(rng);
+    uint32_t rank = static_cast<uint32_t>(std::exp(u * std::log(6000.0)));
+    return 0x4E00 + (rank * 7919u) % 0x5200;
+}
+
+// One random character of the benchmark's mix for eci, by class (0..3).
+uint32_t RandomChar(int eci, uint32_t cls, std::mt19937& rng, bool zipf)
+{
+    uint32_t r = rng();
+    switch (eci) {
+    case 3: // Western European text: ASCII with Latin-1 letters
+        return cls < 3 ? 0x20 + r % 0x5F : 0xC0 + r % 0x40;
+    case 20: // Japanese: ASCII, halfwidth katakana, kana, kanji
+        return cls == 0   ? 0x20 + r % 0x5F
+               : cls == 1 ? 0xFF61 + r % 0x3F
+               : cls == 2 ? 0x3041 + r % 0xB0
+                          : Ideograph(rng, zipf);
+    case 32: // Chinese: ASCII, ideographs of the four-byte Extension A block, ideographs
+        return cls == 0 ? 0x20 + r % 0x5F : cls == 1 ? 0x3400 + r % 0x19B5 : Ideograph(rng, zipf);
+    default: // UTF-16: ASCII, Cyrillic, ideographs, emoji
+        return cls == 0   ? 0x20 + r % 0x5F
+               : cls == 1 ? 0x400 + r % 0x100
+               : cls == 2 ? Ideograph(rng, zipf)
+                          : 0x1F600 + r % 0x50;
+    }
+}
+
+// About 64 KiB of text in the encoding of eci. With words, characters come in runs of 1 to 8 of one class and
+// ideographs with Zipf frequencies, as in real text; otherwise every character picks its class anew and ideographs
+// are uniform (the worst case for branch prediction and caches). Classes are weighted per set; only characters the
+// set can encode are kept.
+Bytes MakeInput(int eci, bool words)
 {
     std::mt19937 rng(eci);
     Bytes out;
+    uint32_t cls = 0;
+    int run = 0;
     while (out.size() < 64 * 1024) {
-        uint32_t r = rng();
-        uint32_t cp;
-        switch (eci) {
-        case 3:
-            cp = r % 3 ? 0x20 + (r >> 8) % 0x5F : 0xA0 + (r >> 8) % 0x60;
-            break; // one third Latin-1 letters
-        case 20:   // Japanese: kana, kanji, some ASCII and halfwidth katakana
-            cp = r % 8 == 0   ? 0x20 + (r >> 8) % 0x5F
-                 : r % 8 == 1 ? 0xFF61 + (r >> 8) % 0x3F
-                 : r % 8 < 5  ? 0x3041 + (r >> 8) % 0xB0
-                              : 0x4E00 + (r >> 8) % 0x5000;
-            break;
-        case 32: // Chinese: ideographs, some ASCII, a few four-byte characters
-            cp = r % 10 == 0   ? 0x20 + (r >> 8) % 0x5F
-                 : r % 50 == 1 ? 0x3400 + (r >> 8) % 0x19B5
-                               : 0x4E00 + (r >> 8) % 0x5000;
-            break;
-        default: // UTF-16: a mix of scripts with some supplementary characters
-            cp = r % 4 == 0    ? 0x20 + (r >> 8) % 0x5F
-                 : r % 4 == 1  ? 0x400 + (r >> 8) % 0x100
-                 : r % 20 == 2 ? 0x1F600 + (r >> 8) % 0x50
-                               : 0x4E00 + (r >> 8) % 0x5000;
-            break;
+        if (run-- <= 0) {
+            uint32_t r = rng() % 100;
+            switch (eci) {
+            case 3:
+                cls = r < 80 ? 0 : 3;
+                break;
+            case 20:
+                cls = r < 15 ? 0 : r < 25 ? 1 : r < 60 ? 2 : 3;
+                break;
+            case 32:
+                cls = r < 10 ? 0 : r < 12 ? 1 : 2;
+                break;
+            default:
+                cls = r < 30 ? 0 : r < 50 ? 1 : r < 95 ? 2 : 3;
+                break;
+            }
+            run = words ? static_cast<int>(rng() % 8) : 0;
         }
         std::string utf8;
-        AppendUtf8(utf8, cp);
+        AppendUtf8(utf8, RandomChar(eci, cls, rng, words));
         unsigned char buf[8];
         int len;
         if (zueci_utf8_to_eci(eci, reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()),
@@ -99,7 +130,7 @@ const char* IconvName(int eci)
 class Fixture
 {
 public:
-    explicit Fixture(int eci) : _eci(eci), _in(MakeInput(eci)), _cd(iconv_open("UTF-8", IconvName(eci)))
+    Fixture(int eci, bool words) : _eci(eci), _in(MakeInput(eci, words)), _cd(iconv_open("UTF-8", IconvName(eci)))
     {
         int n = 0;
         if (zueci_dest_len_utf8(eci, _in.data(), size(), 0xFFFD, 0, &n) != 0)
@@ -156,9 +187,9 @@ private:
     iconv_t _cd;
 };
 
-void Engine(benchmark::State& state, int eci, bool sized)
+void Engine(benchmark::State& state, int eci, bool sized, bool words)
 {
-    Fixture f(eci);
+    Fixture f(eci, words);
     for (auto _ : state)
         if (!f.engine(sized)) state.SkipWithError("conversion failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.size());
@@ -167,7 +198,7 @@ void Engine(benchmark::State& state, int eci, bool sized)
 
 void Iconv(benchmark::State& state, int eci)
 {
-    Fixture f(eci);
+    Fixture f(eci, true);
     for (auto _ : state)
         if (!f.iconv()) state.SkipWithError("iconv failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.size());
@@ -175,15 +206,14 @@ void Iconv(benchmark::State& state, int eci)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Engine, ISO_8859_1, 3, false);
-BENCHMARK_CAPTURE(Engine, ISO_8859_1_Sized, 3, true);
-BENCHMARK_CAPTURE(Iconv, ISO_8859_1, 3);
-BENCHMARK_CAPTURE(Engine, Shift_JIS, 20, false);
-BENCHMARK_CAPTURE(Engine, Shift_JIS_Sized, 20, true);
-BENCHMARK_CAPTURE(Iconv, Shift_JIS, 20);
-BENCHMARK_CAPTURE(Engine, GB18030, 32, false);
-BENCHMARK_CAPTURE(Engine, GB18030_Sized, 32, true);
-BENCHMARK_CAPTURE(Iconv, GB18030, 32);
-BENCHMARK_CAPTURE(Engine, UTF_16BE, 25, false);
-BENCHMARK_CAPTURE(Engine, UTF_16BE_Sized, 25, true);
-BENCHMARK_CAPTURE(Iconv, UTF_16BE, 25);
+#define ORMIX_ECI_BENCH(name, eci)                                                                                     \
+    BENCHMARK_CAPTURE(Engine, name, eci, false, true);                                                                 \
+    BENCHMARK_CAPTURE(Engine, name##_Sized, eci, true, true);                                                          \
+    BENCHMARK_CAPTURE(Iconv, name, eci);                                                                               \
+    BENCHMARK_CAPTURE(Engine, name##_Mixed, eci, false, false);                                                        \
+    BENCHMARK_CAPTURE(Engine, name##_Mixed_Sized, eci, true, false)
+
+ORMIX_ECI_BENCH(ISO_8859_1, 3);
+ORMIX_ECI_BENCH(Shift_JIS, 20);
+ORMIX_ECI_BENCH(GB18030, 32);
+ORMIX_ECI_BENCH(UTF_16BE, 25);

@@ -6,6 +6,7 @@
 #include "BarcodeFormat.h"
 #include "OrxAlgorithms.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Ormix::GTIN {
@@ -15,12 +16,13 @@ namespace Ormix::GTIN {
 template <typename T>
 T ComputeCheckDigit(const std::basic_string<T>& digits, bool skipTail = false)
 {
-    int n = static_cast<int>(digits.size()) - (skipTail ? 1 : 0);
-    int sum = 0;
-    for (int i = n - 1; i >= 0; i -= 2) sum += digits[i] - '0';
-    sum *= 3;
-    for (int i = n - 2; i >= 0; i -= 2) sum += digits[i] - '0';
-    return static_cast<T>(ToDigit((10 - (sum % 10)) % 10));
+    // Summed modulo 10 so that no text (long, or with wide characters far from the digits) can overflow.
+    auto mod10 = [](T c) { return static_cast<int>(((static_cast<long long>(c) - '0') % 10 + 10) % 10); };
+    const auto n = static_cast<std::ptrdiff_t>(digits.size()) - (skipTail ? 1 : 0);
+    int odd = 0, even = 0;
+    for (auto i = n - 1; i >= 0; i -= 2) odd = (odd + mod10(digits[i])) % 10;
+    for (auto i = n - 2; i >= 0; i -= 2) even = (even + mod10(digits[i])) % 10;
+    return static_cast<T>(ToDigit((10 - (3 * odd + even) % 10) % 10));
 }
 
 /// True when the last character of digits is the check digit of the ones before it; false for texts shorter than

@@ -4,6 +4,7 @@
 #include "MultiFormatReader.h"
 
 #include "oned/ODReader.h"
+#include "qrcode/QRReader.h"
 
 #include <algorithm>
 #include <iterator>
@@ -19,7 +20,7 @@ std::unique_ptr<Reader> CreateReader(ReaderFamily family, [[maybe_unused]] const
     case ReaderFamily::Linear:
         return std::make_unique<OneD::Reader>(opts);
     case ReaderFamily::QRCode:
-        return nullptr;
+        return std::make_unique<QRCode::Reader>(opts);
     case ReaderFamily::DataMatrix:
         return nullptr;
     case ReaderFamily::Aztec:

@@ -57,7 +57,7 @@ public:
     /// The sum of the first n elements (n = 0: the whole window), accumulated in 16 bits.
     value_type sum(int n = 0) const noexcept
     {
-        if (n == 0 || n > _size) n = _size;
+        if (n == 0) n = _size;
         value_type s = 0;
         for (int i = 0; i < n; ++i) s = static_cast<value_type>(s + _data[i]);
         return s;
@@ -91,6 +91,7 @@ public:
 
     /// A view of `size` elements at `offset` from this one's start, within the same row.
     PatternView window(int offset, int size) const noexcept { return {_data + offset, size, _base, _end}; }
+    /// A view at `offset` of `size` elements; a size of 0 or less means up to this view's end minus -size.
     PatternView subView(int offset, int size = 0) const noexcept
     {
         return window(offset, size <= 0 ? _size - offset + size : size);
@@ -109,6 +110,7 @@ public:
 
     /// Grows (or shrinks) the window to end at the row end.
     void extendToRowEnd() noexcept { _size = std::max(0, static_cast<int>(_end - _data)); }
+    /// Moves the window start by n elements without any check (see `fitsInRow`).
     void shift(int n) noexcept { _data += n; }
 };
 
@@ -126,7 +128,7 @@ struct FixedPattern
 };
 
 template <int N, int SUM>
-using FixedSparcePattern = FixedPattern<N, SUM, true>;
+using FixedSparsePattern = FixedPattern<N, SUM, true>;
 
 /// The largest int: the space in front of a window counts as wide enough.
 inline constexpr int QUIET_ZONE_UNLIMITED = std::numeric_limits<int>::max();

@@ -30,18 +30,27 @@ std::unique_ptr<BinaryBitmap> CreateBitmap(Binarizer binarizer, const ImageView&
     return {};
 }
 
+namespace {
+
+void CheckImageView(const ImageView& iv)
+{
+    if (iv.width() > 65535 || iv.height() > 65535) throw std::invalid_argument("Maximum image width/height is 65535");
+    if (iv.data() == nullptr || static_cast<int64_t>(iv.width()) * iv.height() == 0)
+        throw std::invalid_argument("ImageView is null/empty");
+}
+
+} // namespace
+
 Results ReadBarcodes(const ImageView& iv, const ReaderOptions& opts)
 {
-    // the same checks as below, before any work is done
+    CheckImageView(iv); // before any work is done, the readers included
     MultiFormatReader reader(opts);
     return ReadBarcodes(iv, opts, reader);
 }
 
 Results ReadBarcodes(const ImageView& _iv, const ReaderOptions& opts, const MultiFormatReader& reader)
 {
-    if (_iv.width() > 65535 || _iv.height() > 65535) throw std::invalid_argument("Maximum image width/height is 65535");
-    if (_iv.data() == nullptr || static_cast<int64_t>(_iv.width()) * _iv.height() == 0)
-        throw std::invalid_argument("ImageView is null/empty");
+    CheckImageView(_iv);
 
     LumImage lum;
     ImageView iv = SetupLumImageView(_iv, lum, opts);

@@ -41,7 +41,8 @@ bool RegressionLine::fit(const PointT<T>* begin, const PointT<T>* end)
         b = -b;
     }
     c = dot(normal(), mean);
-    return dot(_inwardHint, normal()) > 0.5;
+    // Without a line, normal() falls back to the hint, which would always "agree" with itself.
+    return isValid() && dot(_inwardHint, normal()) > 0.5;
 }
 
 template bool RegressionLine::fit(const PointI*, const PointI*);

@@ -140,9 +140,12 @@ constexpr int kGb18030ExtraCount = static_cast<int>(std::size(kGb18030ExtraCodeP
 // ---------------------------------------------------------------------------------------------------------------
 // Decoders: operator() reads one character from s (n >= 1 bytes left) into cp and returns the bytes used, or 0 for
 // an invalid sequence; skip() tells how many bytes an invalid sequence at s occupies (clamped to n by the caller).
+// kAsciiIdentity: bytes below 0x80 are their own code points, so DecodeWith copies ASCII runs itself.
+// kTwoByteFast: the set has a direct two-byte table (TwoByteTable) that DecodeWith consults before the decoder.
 
 struct Latin1Decoder
 {
+    static constexpr bool kTwoByteFast = false;
     static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t, uint32_t& cp) const
     {
@@ -154,6 +157,7 @@ struct Latin1Decoder
 
 struct AsciiDecoder
 {
+    static constexpr bool kTwoByteFast = false;
     static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t, uint32_t& cp) const
     {
@@ -165,6 +169,7 @@ struct AsciiDecoder
 
 struct InvariantDecoder
 {
+    static constexpr bool kTwoByteFast = false;
     static constexpr bool kAsciiIdentity = false;
     int operator()(const uint8_t* s, size_t, uint32_t& cp) const
     {
@@ -176,6 +181,7 @@ struct InvariantDecoder
 
 struct SingleByteDecoder
 {
+    static constexpr bool kTwoByteFast = false;
     static constexpr bool kAsciiIdentity = true;
     const SingleByteTable* table;
     bool straightThrough; // ISO/IEC 8859 part with ZUECI_FLAG_SB_STRAIGHT_THRU
@@ -198,7 +204,84 @@ struct SingleByteDecoder
     static size_t skip(const uint8_t*, size_t) { return 1; }
 };
 
-struct SjisDecoder
+// Two-byte look-up for the direct decoding tables: row[lead] is the table index of the lead byte's first cell
+// (kNoRow when the lead has no row), column[trail] the trail byte's column (kNoColumn when it is no trail byte).
+// Built at compile time from the byte ranges of each set.
+constexpr uint16_t kNoRow = 0xFFFF;
+constexpr uint8_t kNoColumn = 0xFF;
+
+struct TwoByteIndex
+{
+    uint16_t row[256];
+    uint8_t column[256];
+};
+
+template <typename RowOf, typename ColumnOf>
+constexpr TwoByteIndex MakeTwoByteIndex(RowOf rowOf, ColumnOf columnOf, int columns)
+{
+    TwoByteIndex x{};
+    for (int b = 0; b < 256; ++b) {
+        int r = rowOf(b);
+        int c = columnOf(b);
+        x.row[b] = r < 0 ? kNoRow : static_cast<uint16_t>(r * columns);
+        x.column[b] = c < 0 ? kNoColumn : static_cast<uint8_t>(c);
+    }
+    return x;
+}
+
+// The code point of lead, trail in table, 0 when the pair is outside the table or unmapped.
+inline uint32_t TwoByteLookup(const TwoByteIndex& index, const uint16_t* table, uint32_t lead, uint32_t trail)
+{
+    uint32_t row = index.row[lead];
+    uint32_t column = index.column[trail];
+    if (row == kNoRow || column == kNoColumn) return 0;
+    return table[row + column];
+}
+
+constexpr int GbkColumn(int t) { return t >= 0x40 && t <= 0xFE && t != 0x7F ? t - 0x40 - (t > 0x7F) : -1; }
+
+constexpr TwoByteIndex kSjisIndex = MakeTwoByteIndex(
+    [](int b) { return b >= 0x81 && b <= 0x9F   ? b - 0x81
+                       : b >= 0xE0 && b <= 0xEA ? b - 0xE0 + 31
+                                                : -1; },
+    [](int t) { return t >= 0x40 && t <= 0xFC && t != 0x7F ? t - 0x40 - (t > 0x7F) : -1; }, 188);
+constexpr TwoByteIndex kBig5Index = MakeTwoByteIndex(
+    [](int b) { return b >= 0xA1 && b <= 0xF9 && b != 0xC8 ? b - 0xA1 - (b > 0xC8) : -1; },
+    [](int t) { return t >= 0x40 && t <= 0x7E   ? t - 0x40
+                       : t >= 0xA1 && t <= 0xFE ? t - 0xA1 + 63
+                                                : -1; }, 157);
+constexpr TwoByteIndex kGb2312Index = MakeTwoByteIndex(
+    [](int b) { return b >= 0xA1 && b <= 0xA9   ? b - 0xA1
+                       : b >= 0xB0 && b <= 0xF7 ? b - 0xB0 + 9
+                                                : -1; },
+    [](int t) { return t >= 0xA1 && t <= 0xFE ? t - 0xA1 : -1; }, 94);
+constexpr TwoByteIndex kKsx1001Index = MakeTwoByteIndex(
+    [](int b) {
+        return b >= 0xA1 && b <= 0xAC   ? b - 0xA1
+               : b >= 0xB0 && b <= 0xC8 ? b - 0xB0 + 12
+               : b >= 0xCA && b <= 0xFD ? b - 0xCA + 37
+                                        : -1;
+    },
+    [](int t) { return t >= 0xA1 && t <= 0xFE ? t - 0xA1 : -1; }, 94);
+constexpr TwoByteIndex kGbkIndex =
+    MakeTwoByteIndex([](int b) { return b >= 0x81 && b <= 0xFE ? b - 0x81 : -1; }, GbkColumn, 190);
+
+static_assert(kSjisIndex.row[0xEA] + 187 < std::size(kSjisDecode));
+static_assert(kBig5Index.row[0xF9] + 156 < std::size(kBig5Decode));
+static_assert(kGb2312Index.row[0xF7] + 93 < std::size(kGb2312Decode));
+static_assert(kKsx1001Index.row[0xFD] + 93 < std::size(kKsx1001Decode));
+static_assert(kGbkIndex.row[0xFE] + 189 < std::size(kGbkDecode));
+
+// A set whose two-byte characters all come from one direct table; DecodeWith looks them up without calling the
+// decoder, which handles everything else (single bytes, formula areas, invalid input).
+template <const TwoByteIndex& Index, const uint16_t* Table>
+struct TwoByteTable
+{
+    static constexpr bool kTwoByteFast = true;
+    static uint32_t lookup(uint32_t lead, uint32_t trail) { return TwoByteLookup(Index, Table, lead, trail); }
+};
+
+struct SjisDecoder : TwoByteTable<kSjisIndex, kSjisDecode>
 {
     static constexpr bool kAsciiIdentity = false;
     bool asciiBackslashTilde;
@@ -214,108 +297,42 @@ struct SjisDecoder
             cp = 0xFF61 + (b - 0xA1);
             return 1;
         }
-        if (n < 2 || b < 0x81 || (b > 0x9F && b < 0xE0) || (b > 0xEA && b < 0xF0) || b > 0xF9) return 0;
+        if (n < 2) return 0;
         uint32_t t = s[1];
-        if (t < 0x40 || t > 0xFC || t == 0x7F) return 0;
-        uint32_t column = t - 0x40 - (t > 0x7F);
-        if (b >= 0xF0) { // user-defined area
+        if (b >= 0xF0 && b <= 0xF9) { // user-defined area
+            uint32_t column = kSjisIndex.column[t];
+            if (column == kNoColumn) return 0;
             cp = 0xE000 + 188 * (b - 0xF0) + column;
             return 2;
         }
-        uint32_t row = b <= 0x9F ? b - 0x81 : b - 0xE0 + 31;
-        cp = kSjisDecode[row * 188 + column];
+        cp = lookup(b, t);
         return cp ? 2 : 0;
     }
     static size_t skip(const uint8_t*, size_t) { return 2; }
 };
 
-struct Big5Decoder
+// Big5, GB 2312, KS X 1001 and GBK: ASCII and the two-byte table.
+template <const TwoByteIndex& Index, const uint16_t* Table>
+struct DoubleByteDecoder : TwoByteTable<Index, Table>
 {
     static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
     {
-        uint32_t b = s[0];
-        if (b < 0x80) {
-            cp = b;
+        if (s[0] < 0x80) {
+            cp = s[0];
             return 1;
         }
-        if (n < 2 || b < 0xA1 || b > 0xF9 || b == 0xC8) return 0;
-        uint32_t t = s[1];
-        uint32_t column;
-        if (t >= 0x40 && t <= 0x7E)
-            column = t - 0x40;
-        else if (t >= 0xA1 && t <= 0xFE)
-            column = t - 0xA1 + 63;
-        else
-            return 0;
-        cp = kBig5Decode[(b - 0xA1 - (b > 0xC8)) * 157 + column];
+        if (n < 2) return 0;
+        cp = TwoByteLookup(Index, Table, s[0], s[1]);
         return cp ? 2 : 0;
     }
     static size_t skip(const uint8_t*, size_t) { return 2; }
 };
 
-struct Gb2312Decoder
-{
-    static constexpr bool kAsciiIdentity = true;
-    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
-    {
-        uint32_t b = s[0];
-        if (b < 0x80) {
-            cp = b;
-            return 1;
-        }
-        if (n < 2 || b < 0xA1 || b > 0xF7 || (b >= 0xAA && b <= 0xAF)) return 0;
-        uint32_t t = s[1];
-        if (t < 0xA1 || t > 0xFE) return 0;
-        cp = kGb2312Decode[(b - 0xA1 - (b > 0xAF ? 6 : 0)) * 94 + (t - 0xA1)];
-        return cp ? 2 : 0;
-    }
-    static size_t skip(const uint8_t*, size_t) { return 2; }
-};
-
-struct Ksx1001Decoder
-{
-    static constexpr bool kAsciiIdentity = true;
-    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
-    {
-        uint32_t b = s[0];
-        if (b < 0x80) {
-            cp = b;
-            return 1;
-        }
-        if (n < 2 || b < 0xA1 || b > 0xFD || (b >= 0xAD && b <= 0xAF) || b == 0xC9) return 0;
-        uint32_t t = s[1];
-        if (t < 0xA1 || t > 0xFE) return 0;
-        uint32_t row = b - 0xA1 - (b > 0xAF ? 3 : 0) - (b > 0xC9);
-        cp = kKsx1001Decode[row * 94 + (t - 0xA1)];
-        return cp ? 2 : 0;
-    }
-    static size_t skip(const uint8_t*, size_t) { return 2; }
-};
-
-inline bool IsGbkTrail(uint32_t t) { return t >= 0x40 && t <= 0xFE && t != 0x7F; }
-
-inline uint32_t GbkTwoByte(uint32_t lead, uint32_t trail)
-{
-    return kGbkDecode[(lead - 0x81) * 190 + (trail - 0x40 - (trail > 0x7F))];
-}
-
-struct GbkDecoder
-{
-    static constexpr bool kAsciiIdentity = true;
-    int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
-    {
-        uint32_t b = s[0];
-        if (b < 0x80) {
-            cp = b;
-            return 1;
-        }
-        if (n < 2 || b == 0x80 || b == 0xFF || !IsGbkTrail(s[1])) return 0;
-        cp = GbkTwoByte(b, s[1]);
-        return cp ? 2 : 0;
-    }
-    static size_t skip(const uint8_t*, size_t) { return 2; }
-};
+using Big5Decoder = DoubleByteDecoder<kBig5Index, kBig5Decode>;
+using Gb2312Decoder = DoubleByteDecoder<kGb2312Index, kGb2312Decode>;
+using Ksx1001Decoder = DoubleByteDecoder<kKsx1001Index, kKsx1001Decode>;
+using GbkDecoder = DoubleByteDecoder<kGbkIndex, kGbkDecode>;
 
 // The GB 18030 two-byte user-defined areas, in private-use order: 0xAAA1..0xAFFE, 0xF8A1..0xFEFE, 0xA140..0xA7A0.
 inline uint32_t Gb18030UserDefined(uint32_t lead, uint32_t trail)
@@ -329,7 +346,7 @@ inline uint32_t Gb18030UserDefined(uint32_t lead, uint32_t trail)
     return 0;
 }
 
-struct Gb18030Decoder
+struct Gb18030Decoder : TwoByteTable<kGbkIndex, kGbkDecode>
 {
     static constexpr bool kAsciiIdentity = true;
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
@@ -341,6 +358,16 @@ struct Gb18030Decoder
         }
         if (n < 2 || b == 0x80 || b == 0xFF) return 0;
         uint32_t t = s[1];
+        if (kGbkIndex.column[t] != kNoColumn) { // two bytes: GBK, the user-defined areas, the additions
+            cp = lookup(b, t);
+            if (cp) return 2;
+            cp = Gb18030UserDefined(b, t);
+            if (cp) return 2;
+            int i = FindU16(kGb18030ExtraByCode, kGb18030ExtraCount, (b << 8) | t);
+            if (i < 0) return 0;
+            cp = kGb18030ExtraByCodeCodePoints[i];
+            return 2;
+        }
         if (t >= 0x30 && t <= 0x39) {
             if (n < 4 || s[2] < 0x81 || s[2] > 0xFE || s[3] < 0x30 || s[3] > 0x39) return 0;
             uint32_t linear = (((b - 0x81) * 10 + (t - 0x30)) * 126 + (s[2] - 0x81)) * 10 + (s[3] - 0x30);
@@ -355,15 +382,7 @@ struct Gb18030Decoder
             cp = 0x10000 + (linear - kGb18030SupplementaryBase);
             return 4;
         }
-        if (!IsGbkTrail(t)) return 0;
-        cp = GbkTwoByte(b, t);
-        if (!cp) cp = Gb18030UserDefined(b, t);
-        if (!cp) {
-            int i = FindU16(kGb18030ExtraByCode, kGb18030ExtraCount, (b << 8) | t);
-            if (i < 0) return 0;
-            cp = kGb18030ExtraByCodeCodePoints[i];
-        }
-        return 2;
+        return 0;
     }
     static size_t skip(const uint8_t* s, size_t n)
     {
@@ -374,6 +393,7 @@ struct Gb18030Decoder
 template <bool BigEndian>
 struct Utf16Decoder
 {
+    static constexpr bool kTwoByteFast = false;
     static constexpr bool kAsciiIdentity = false;
     static uint32_t unit(const uint8_t* s) { return BigEndian ? (s[0] << 8) | s[1] : (s[1] << 8) | s[0]; }
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
@@ -396,6 +416,7 @@ struct Utf16Decoder
 template <bool BigEndian>
 struct Utf32Decoder
 {
+    static constexpr bool kTwoByteFast = false;
     static constexpr bool kAsciiIdentity = false;
     int operator()(const uint8_t* s, size_t n, uint32_t& cp) const
     {
@@ -416,6 +437,15 @@ struct Replacement
     int length; // 0: no replacement character
 };
 
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+inline uint64_t LoadWord(const uint8_t* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
 // Write = true: bytes go to dest (the length is the distance from start); false: they are only counted.
 struct Output
 {
@@ -431,12 +461,14 @@ struct Output
 };
 
 template <bool Write>
-inline void EmitByte(Output& out, uint8_t b)
+inline void EmitAscii(Output& out, const uint8_t* s, size_t n)
 {
-    if constexpr (Write)
-        *out.dest++ = b;
-    else
-        ++out.counted;
+    if constexpr (Write) {
+        std::memcpy(out.dest, s, n);
+        out.dest += n;
+    } else {
+        out.counted += n;
+    }
 }
 
 template <bool Write>
@@ -466,12 +498,23 @@ int DecodeWith(const Decoder& decoder, const uint8_t* src, size_t n, const Repla
     size_t i = 0;
     while (i < n) {
         if constexpr (Decoder::kAsciiIdentity) {
-            if (src[i] < 0x80) {
-                EmitByte<Write>(out, src[i++]);
+            if (src[i] < 0x80) { // a run of ASCII, eight bytes at a time where possible
+                size_t j = i + 1;
+                while (j + 8 <= n && !(LoadWord(src + j) & kHighBits)) j += 8;
+                while (j < n && src[j] < 0x80) ++j;
+                EmitAscii<Write>(out, src + i, j - i);
+                i = j;
                 continue;
             }
         }
         uint32_t cp;
+        if constexpr (Decoder::kTwoByteFast) {
+            if (i + 1 < n && (cp = Decoder::lookup(src[i], src[i + 1])) != 0) {
+                Emit<Write>(out, cp);
+                i += 2;
+                continue;
+            }
+        }
         int used = decoder(src + i, n - i, cp);
         if (used > 0) {
             Emit<Write>(out, cp);
@@ -498,6 +541,12 @@ size_t DecodeLatin1Run(const uint8_t* src, size_t n, Output& out, bool stopAtC1)
     if constexpr (Write) {
         uint8_t* d = out.dest;
         for (; i + 1 < n; ++i) {
+            // Eight ASCII bytes at a time, as long as one more byte follows them for the loop body.
+            while (i + 9 < n && !(LoadWord(src + i) & kHighBits)) {
+                std::memcpy(d, src + i, 8);
+                d += 8;
+                i += 8;
+            }
             uint32_t b = src[i];
             if (stopAtC1 && b - 0x80 < 0x20) break;
             uint32_t high = b >> 7;
@@ -513,6 +562,7 @@ size_t DecodeLatin1Run(const uint8_t* src, size_t n, Output& out, bool stopAtC1)
         out.dest = d;
     } else {
         uint64_t count = 0;
+        while (i + 8 <= n && !(LoadWord(src + i) & kHighBits)) i += 8;
         for (; i < n; ++i) {
             uint32_t b = src[i];
             if (stopAtC1 && b - 0x80 < 0x20) break;
@@ -583,7 +633,7 @@ int DecodeEci(int eci, const uint8_t* src, size_t n, const Replacement& r, unsig
         return DecodeWith<Write>(Latin1Decoder{}, src + done, n - done, r, out);
     }
     case 20:
-        return DecodeWith<Write>(SjisDecoder{(flags & ZUECI_FLAG_SJIS_STRAIGHT_THRU) != 0}, src, n, r, out);
+        return DecodeWith<Write>(SjisDecoder{{}, (flags & ZUECI_FLAG_SJIS_STRAIGHT_THRU) != 0}, src, n, r, out);
     case 25:
         return DecodeWith<Write>(Utf16Decoder<true>{}, src, n, r, out);
     case 26:

@@ -153,10 +153,27 @@ out:
     // Symbols read on too few rows are noise.
     std::erase_if(res, [minLineMatches](const Result& r) { return r.lineCount() < minLineMatches; });
 
+    // One symbol can end up as two results on neighbouring rows: under perspective the length of a new line differs
+    // too much from the far end of the lines merged so far to count as the same symbol. Such twins (same format,
+    // bytes and error, not more than a row step apart) are one symbol: keep the one read on more rows.
+    auto expanded = [rowStep](const Position& p) {
+        auto bb = BoundingBox(p);
+        return Position(bb[0] - PointI(rowStep, rowStep), bb[1] + PointI(rowStep, -rowStep),
+                        bb[2] + PointI(rowStep, rowStep), bb[3] + PointI(-rowStep, rowStep));
+    };
+    for (auto a = res.begin(); a != res.end(); ++a)
+        for (auto b = std::next(a); b != res.end() && a->format() != BarcodeFormat::None; ++b)
+            if (b->format() == a->format() && b->bytes() == a->bytes() && b->error() == a->error()
+                && HaveIntersectingBoundingBoxes(expanded(a->position()), b->position())) {
+                auto& keep = a->lineCount() < b->lineCount() ? *b : *a;
+                keep.setLineCount(a->lineCount() + b->lineCount());
+                (&keep == &*a ? *b : *a) = Result();
+            }
+
     // Of two overlapping symbols keep the one read on more rows (the earlier one on a tie).
     for (auto a = res.begin(); a != res.end(); ++a)
-        for (auto b = std::next(a); b != res.end(); ++b)
-            if (HaveIntersectingBoundingBoxes(a->position(), b->position()))
+        for (auto b = std::next(a); b != res.end() && a->format() != BarcodeFormat::None; ++b)
+            if (b->format() != BarcodeFormat::None && HaveIntersectingBoundingBoxes(a->position(), b->position()))
                 *(a->lineCount() < b->lineCount() ? a : b) = Result();
 
     std::erase_if(res, [](const Result& r) { return r.format() == BarcodeFormat::None; });

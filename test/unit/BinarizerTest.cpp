@@ -2,6 +2,7 @@
 #include "GlobalHistogramBinarizer.h"
 #include "HybridBinarizer.h"
 #include "ImageView.h"
+#include "ReadBarcode.h"
 #include "ThresholdBinarizer.h"
 
 #include <gtest/gtest.h>
@@ -429,4 +430,23 @@ TEST(BinarizerTest, ConcurrentMatrixAndRows)
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(ok, std::vector<int>(4, 1));
+}
+
+TEST(BinarizerTest, PatternRowsAreLimitedTo65535Cells)
+{
+    // A longer row could hold a run that does not fit the 16-bit run lengths.
+    std::vector<std::uint8_t> cells(65536, 0);
+    PatternRow res;
+    EXPECT_THROW(GetPatternRow(cells.data(), cells.data() + cells.size(), res), std::invalid_argument);
+    GetPatternRow(cells.data(), cells.data() + 65535, res);
+    EXPECT_EQ(res, PatternRow({65535}));
+
+    // Bitmaps created directly over such a wide view give no rows instead.
+    std::vector<std::uint8_t> pixels(65536 * 2, 200);
+    pixels[100] = 0;
+    ImageView wide(pixels.data(), 65536, 2, ImageFormat::Lum);
+    for (auto binarizer : {Binarizer::Hybrid, Binarizer::GlobalHistogram, Binarizer::Threshold127}) {
+        auto bitmap = CreateBitmap(binarizer, wide);
+        EXPECT_FALSE(bitmap->getPatternRow(0, 0, res));
+    }
 }

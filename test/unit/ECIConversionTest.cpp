@@ -269,6 +269,30 @@ TEST(ECIConversionTest, Encodes)
     }
 }
 
+// Runs of ASCII around one non-ASCII byte, at every length and position, for the sets that take ASCII in bulk.
+TEST(ECIConversionTest, AsciiRunsOfEveryLength)
+{
+    for (int eci : {3, 899, 4, 29, 32})
+        for (unsigned flags : {0u, 1u})
+            for (size_t len = 0; len <= 40; ++len)
+                for (size_t pos = 0; pos <= len; ++pos) {
+                    SCOPED_TRACE(testing::Message() << "ECI " << eci << " flags " << flags << " " << len << "/" << pos);
+                    Bytes in(len, 'a');
+                    Bytes expected(len, 'a');
+                    if (pos < len) {
+                        in[pos] = 0xE9; // é in Latin-1
+                        expected.replace(pos, 1, B("\xC3\xA9"));
+                    }
+                    if (eci == 4 || eci == 29 || eci == 32) { // no é at 0xE9 there: use ASCII only
+                        in.assign(len, 'a');
+                        expected.assign(len, 'a');
+                    }
+                    Bytes out;
+                    ASSERT_EQ(DecodeExact(eci, in, 0, flags, out), 0);
+                    ASSERT_EQ(Hex(out), Hex(expected));
+                }
+}
+
 TEST(ECIConversionTest, RejectsUnsupportedECIsBeforeArguments)
 {
     const unsigned char src[] = "A";

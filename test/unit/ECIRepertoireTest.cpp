@@ -19,24 +19,24 @@ using Bytes = std::basic_string<unsigned char>;
 struct Charset
 {
     int eci;
-    const char* iconvName; // nullptr: no iconv counterpart
+    const char* iconvName; // the same or the nearest character set of iconv (differences in kDeviations)
     int maxBytes;          // longest byte sequence of one character
     bool supplementary;    // encodes code points above U+FFFF
 };
 
 const Charset kCharsets[] = {
-    {0, "CP437", 1, false},        {1, "ISO-8859-1", 1, false},      {2, "CP437", 1, false},
-    {3, "ISO-8859-1", 1, false},   {4, "ISO-8859-2", 1, false},      {5, "ISO-8859-3", 1, false},
-    {6, "ISO-8859-4", 1, false},   {7, "ISO-8859-5", 1, false},      {8, "ISO-8859-6", 1, false},
-    {9, "ISO-8859-7", 1, false},   {10, "ISO-8859-8", 1, false},     {11, "ISO-8859-9", 1, false},
-    {12, "ISO-8859-10", 1, false}, {13, "ISO-8859-11", 1, false},    {15, "ISO-8859-13", 1, false},
-    {16, "ISO-8859-14", 1, false}, {17, "ISO-8859-15", 1, false},    {18, "ISO-8859-16", 1, false},
-    {20, "SHIFT_JIS", 2, false},   {21, "CP1250", 1, false},         {22, "CP1251", 1, false},
-    {23, "CP1252", 1, false},      {24, "CP1256", 1, false},         {25, "UTF-16BE", 4, true},
-    {26, "UTF-8", 4, true},        {27, "ANSI_X3.4-1968", 1, false}, {28, "BIG5", 2, false},
-    {29, "EUC-CN", 2, false},      {30, "EUC-KR", 2, false},         {31, "GBK", 2, false},
-    {32, "GB18030", 4, true},      {33, "UTF-16LE", 4, true},        {34, "UTF-32BE", 4, true},
-    {35, "UTF-32LE", 4, true},     {170, nullptr, 1, false},         {899, "ISO-8859-1", 1, false},
+    {0, "CP437", 1, false},        {1, "ISO-8859-1", 1, false},       {2, "CP437", 1, false},
+    {3, "ISO-8859-1", 1, false},   {4, "ISO-8859-2", 1, false},       {5, "ISO-8859-3", 1, false},
+    {6, "ISO-8859-4", 1, false},   {7, "ISO-8859-5", 1, false},       {8, "ISO-8859-6", 1, false},
+    {9, "ISO-8859-7", 1, false},   {10, "ISO-8859-8", 1, false},      {11, "ISO-8859-9", 1, false},
+    {12, "ISO-8859-10", 1, false}, {13, "ISO-8859-11", 1, false},     {15, "ISO-8859-13", 1, false},
+    {16, "ISO-8859-14", 1, false}, {17, "ISO-8859-15", 1, false},     {18, "ISO-8859-16", 1, false},
+    {20, "SHIFT_JIS", 2, false},   {21, "CP1250", 1, false},          {22, "CP1251", 1, false},
+    {23, "CP1252", 1, false},      {24, "CP1256", 1, false},          {25, "UTF-16BE", 4, true},
+    {26, "UTF-8", 4, true},        {27, "ANSI_X3.4-1968", 1, false},  {28, "BIG5", 2, false},
+    {29, "EUC-CN", 2, false},      {30, "EUC-KR", 2, false},          {31, "GBK", 2, false},
+    {32, "GB18030", 4, true},      {33, "UTF-16LE", 4, true},         {34, "UTF-32BE", 4, true},
+    {35, "UTF-32LE", 4, true},     {170, "ANSI_X3.4-1968", 1, false}, {899, "ISO-8859-1", 1, false},
 };
 
 std::string Name(const testing::TestParamInfo<Charset>& info) { return "ECI" + std::to_string(info.param.eci); }
@@ -227,10 +227,10 @@ TEST_P(ECIRepertoireTest, RoundTrips)
         });
     const std::vector<std::pair<int, std::pair<int, int>>> sizes = {
         // ECI: (encodable code points of ForEachCodePoint, decodable sequences of ForEachSequence)
-        {0, {256, 256}},          {3, {224, 224}},      {4, {224, 224}},    {5, {217, 217}},    {7, {224, 224}},
-        {8, {179, 179}},          {13, {216, 216}},     {20, {8950, 8950}}, {21, {251, 251}},   {25, {0, 0}},
-        {27, {128, 128}},         {28, {13872, 13882}}, {29, {7573, 7573}}, {30, {8355, 8355}}, {31, {21919, 21919}},
-        {32, {1112064, 1112064}}, {170, {116, 116}},    {899, {256, 256}},
+        {0, {256, 256}},      {3, {224, 224}},          {4, {224, 224}},    {5, {217, 217}},    {7, {224, 224}},
+        {8, {179, 179}},      {13, {216, 216}},         {20, {8950, 8950}}, {21, {251, 251}},   {25, {1112064, 0}},
+        {27, {128, 128}},     {28, {13872, 13882}},     {29, {7573, 7573}}, {30, {8355, 8355}}, {31, {21919, 21919}},
+        {26, {1112064, 128}}, {32, {1112064, 1112064}}, {170, {116, 116}},  {899, {256, 256}},
     };
     for (auto& [eci, counts] : sizes)
         if (eci == cs.eci && counts.first) {
@@ -281,6 +281,17 @@ const Deviation kDeviations[] = {
     {17, false, 0x80, 0x9F},
     {18, true, 0x80, 0x9F},
     {18, false, 0x80, 0x9F},
+    // ISO/IEC 646 invariant against ASCII: the twelve variant characters are excluded.
+    {170, true, 0x23, 0x24},
+    {170, false, 0x23, 0x24},
+    {170, true, 0x40, 0x40},
+    {170, false, 0x40, 0x40},
+    {170, true, 0x5B, 0x5E},
+    {170, false, 0x5B, 0x5E},
+    {170, true, 0x60, 0x60},
+    {170, false, 0x60, 0x60},
+    {170, true, 0x7B, 0x7E},
+    {170, false, 0x7B, 0x7E},
     // Shift JIS: 0x815F is U+005C (iconv U+FF3C); no single-byte \ and ~, no one-way U+FFE0..U+FFE2;
     // user-defined area 0xF040..0xF9FC = U+E000..U+E757.
     {20, true, 0x815F, 0x815F},

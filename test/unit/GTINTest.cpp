@@ -18,6 +18,11 @@ TEST(GTINTest, CheckDigit)
     EXPECT_EQ(ComputeCheckDigit(std::string("9638507")), '4');     // EAN-8 96385074
     EXPECT_EQ(ComputeCheckDigit(std::wstring(L"400638133393")), L'1');
     EXPECT_EQ(ComputeCheckDigit(std::string("")), '0');
+    // Characters far from the digits must not overflow the sum; they count as the digit they are congruent to.
+    EXPECT_EQ(ComputeCheckDigit(std::wstring(1, static_cast<wchar_t>(0x7FFFFFFF))),
+              ComputeCheckDigit(std::wstring(L"9")));
+    EXPECT_EQ(ComputeCheckDigit(std::wstring(3, static_cast<wchar_t>(0x7FFFFFFF))),
+              ComputeCheckDigit(std::wstring(L"999")));
 
     EXPECT_TRUE(IsCheckDigitValid(std::string("4006381333931")));
     EXPECT_TRUE(IsCheckDigitValid(std::string("036000291452")));

@@ -49,6 +49,13 @@ TEST(RegressionLineTest, FitWithInwardHint)
     noHint.add(PointF(10, 0));
     EXPECT_FALSE(noHint.evaluate());
     EXPECT_TRUE(noHint.isValid());
+
+    RegressionLine onePlace; // coincident points give no line, whatever the hint
+    onePlace.setInwardHint({1, 0});
+    for (int i = 0; i < 3; ++i) onePlace.add(PointF(4, 4));
+    EXPECT_FALSE(onePlace.evaluate());
+    EXPECT_FALSE(onePlace.evaluate(1.0));
+    EXPECT_FALSE(onePlace.isValid());
 }
 
 TEST(RegressionLineTest, OutlierRemoval)

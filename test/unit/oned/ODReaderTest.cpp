@@ -111,8 +111,35 @@ TEST(ODReaderTest, ScanOrderAndLimits)
     opts.minLineMatches(2);
     EXPECT_EQ(reader.decode(single, 0).size(), 1u);
 
+    // rows wider than 16-bit run lengths can describe are not scanned at all
+    LumImage tooWide(70000, 4);
+    RowBitmap wide(tooWide, {});
+    EXPECT_TRUE(reader.decode(wide, 0).empty());
+    EXPECT_TRUE(wide.fetched.empty());
+
     // pure symbol: only the middle row
     opts.pureSymbol(true);
     RowBitmap pure(img, rows);
     EXPECT_EQ(reader.decode(pure, 0).size(), 1u);
+}
+
+TEST(ODReaderTest, TwinsOfOneSymbolOnNeighbouringRowsAreMerged)
+{
+    // Under perspective a symbol is longer on some rows than on others; lines too different in length to merge
+    // must still not be reported as two symbols when they are a row step apart.
+    auto narrow = Code128Row({104, 33, 34, 35}, 10, 2);
+    auto wide = Code128Row({104, 33, 34, 35}, 10, 3);
+    LumImage img(Width(wide), 100);
+    ReaderOptions opts;
+    opts.thoroughSearch(false).scanRotated(false).minLineMatches(1);
+    OneD::Reader reader(opts);
+
+    RowBitmap bitmap(img, {{50, narrow}, {53, wide}});
+    auto res = reader.decode(bitmap, 0);
+    ASSERT_EQ(res.size(), 1u);
+    EXPECT_EQ(res[0].lineCount(), 2);
+
+    // far apart they are two symbols
+    RowBitmap apart(img, {{50, narrow}, {62, wide}});
+    EXPECT_EQ(reader.decode(apart, 0).size(), 2u);
 }

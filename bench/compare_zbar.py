@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Scores ormix and zbarimg against a corpus manifest (see compare_zbar.sh).
+
+Each tool reads all selected images in one process (so start-up is paid once); its wall time divided by the
+number of images is its time per image. A result counts when its symbology and text equal an expected symbol of
+the image (each expected symbol at most once). ZBar's own conventions are undone before comparing: UPC-A is
+reported as EAN-13 with a leading 0, UPC-E as the EAN-13 of its UPC-A expansion, Code 39 full-ASCII pairs are left raw, GS1 data has no parentheses.
+"""
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+import xml.etree.ElementTree as ET
+from collections import defaultdict
+
+ap = argparse.ArgumentParser()
+ap.add_argument("--ormix", required=True)
+ap.add_argument("--corpus", required=True)
+ap.add_argument("--level", default="hard")
+ap.add_argument("--formats", required=True)
+ap.add_argument("--repeat", type=int, default=1, help="timing runs; the fastest counts")
+args = ap.parse_args()
+
+formats = args.formats.split(",")
+entries = []
+for line in open(os.path.join(args.corpus, "manifest.jsonl")):
+    e = json.loads(line)
+    if e["level"] == args.level and e["symbols"] and all(s["format"] in formats for s in e["symbols"]):
+        entries.append(e)
+files = [os.path.join(args.corpus, e["file"]) for e in entries]
+
+
+def timed(cmd):
+    best, out = None, None
+    for _ in range(args.repeat):
+        t = time.perf_counter()
+        p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        dt = time.perf_counter() - t
+        if best is None or dt < best:
+            best, out = dt, p.stdout
+    return best, out
+
+
+def code39_full_ascii(raw):
+    pct = [27, 28, 29, 30, 31, 59, 60, 61, 62, 63, 91, 92, 93, 94, 95, 123, 124, 125, 126, 127, 0, 64, 96, 127,
+           127, 127]
+    out, i = "", 0
+    while i < len(raw):
+        c = raw[i]
+        if c in "$%/+":
+            if i + 1 >= len(raw) or not "A" <= raw[i + 1] <= "Z":
+                return None
+            n = raw[i + 1]
+            out += {"$": chr(ord(n) - 64), "%": chr(pct[ord(n) - 65]), "/": chr(ord(n) - 32),
+                    "+": chr(ord(n) | 0x20)}[c]
+            i += 2
+        else:
+            out += c
+            i += 1
+    return out
+
+
+CONTROL_NAMES = ["NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF", "VT", "FF", "CR", "SO",
+                 "SI", "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS",
+                 "GS", "RS", "US"]
+
+
+def escaped(s):
+    return "".join("<%s>" % CONTROL_NAMES[ord(c)] if ord(c) < 32 else "<DEL>" if ord(c) == 127 else c for c in s)
+
+
+ZBAR_FORMATS = {"EAN-13": "EAN-13", "EAN-8": "EAN-8", "UPC-A": "UPC-A", "UPC-E": "UPC-E", "CODE-128": "Code128",
+                "CODE-39": "Code39", "CODE-93": "Code93", "Codabar": "Codabar", "I2/5": "ITF"}
+
+
+def zbar_candidates(zformat, text):
+    """(format, text) pairs that the expected symbol may have for one zbar result."""
+    fmt = ZBAR_FORMATS.get(zformat, zformat)
+    cands = {(fmt, text), (fmt, escaped(text))}
+    if fmt == "EAN-13" and text.startswith("0"):
+        cands.add(("UPC-A", text[1:]))
+    if fmt == "Code39":
+        for t in (text, text[:-1]):
+            fa = code39_full_ascii(t)
+            if fa is not None:
+                cands.add((fmt, fa + text[len(t):]))
+                cands.add((fmt, escaped(fa + text[len(t):])))
+    return cands
+
+
+def upce_to_ean13(upce):
+    """The EAN-13 form in which ZBar reports a UPC-E symbol (number system, six digits, check digit)."""
+    if len(upce) != 8:
+        return None
+    d = upce[1:7]
+    last = d[5]
+    if last in "012":
+        body = d[0:2] + last + "0000" + d[2:5]
+    elif last == "3":
+        body = d[0:3] + "00000" + d[3:5]
+    elif last == "4":
+        body = d[0:4] + "00000" + d[4]
+    else:
+        body = d[0:5] + "0000" + last
+    return "0" + upce[0] + body + upce[7]
+
+
+def gs1_plain(text):
+    # "(01)123(10)AB" -> "01123" GS? zbar prints GS1 data without parentheses and without separators
+    return re.sub(r"[()]", "", text)
+
+
+def score(results_per_file):
+    tally = defaultdict(lambda: [0, 0, 0])  # format -> found, expected, unmatched
+    for e, f in zip(entries, files):
+        expected = [[s["format"], s["text"], False] for s in e["symbols"]]
+        for s in expected:
+            tally[s[0]][1] += 1
+        for cands in results_per_file.get(f, []):
+            hit = None
+            for s in expected:
+                if not s[2] and ((s[0], s[1]) in cands or (s[0] == "UPC-E" and ("EAN-13", upce_to_ean13(s[1])) in cands)
+                                 or any(
+                        c[0] == s[0] and c[1].replace("\x1d", "") == gs1_plain(s[1]) for c in cands)):
+                    hit = s
+                    break
+            if hit:
+                hit[2] = True
+                tally[hit[0]][0] += 1
+            else:
+                tally[expected[0][0]][2] += 1
+    return tally
+
+
+# ormix
+t_ormix, out = timed([args.ormix, "read", "--json"] + files)
+ormix_results = defaultdict(list)
+for line in out.decode("utf-8").splitlines():
+    j = json.loads(line)
+    ormix_results[j["file"]].append({(j["format"], j["text"])})
+
+# zbar
+t_zbar, out = timed(["zbarimg", "-q", "--xml"] + files)
+zbar_results = defaultdict(list)
+xml = out.decode("utf-8", "replace")
+for src in re.findall(r"<source href='(.*?)'>(.*?)</source>", xml, re.S):
+    href, body = src
+    for m in re.finditer(r"<symbol type='(.*?)'.*?<data(?: format='base64')?><!\[CDATA\[(.*?)\]\]></data>", body,
+                         re.S):
+        zbar_results[href].append(zbar_candidates(m.group(1), m.group(2)))
+
+so, sz = score(ormix_results), score(zbar_results)
+n = len(files)
+print("%d %s images" % (n, args.level))
+print("%-10s %8s %8s %10s %10s" % ("symbology", "ormix", "zbar", "ormix-false", "zbar-unmatched"))
+tot = [0, 0, 0]
+for fmt in formats:
+    o, z = so[fmt], sz[fmt]
+    print("%-10s %4d/%-3d %4d/%-3d %10d %10d" % (fmt, o[0], o[1], z[0], z[1], o[2], z[2]))
+    tot[0] += o[0]
+    tot[1] += z[0]
+    tot[2] += o[1]
+print("%-10s %4d/%-3d %4d/%-3d" % ("all", tot[0], tot[2], tot[1], tot[2]))
+print("ms per image: ormix %.1f, zbarimg %.1f, ratio zbar/ormix %.2f" %
+      (1000 * t_ormix / n, 1000 * t_zbar / n, t_zbar / t_ormix))

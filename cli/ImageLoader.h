@@ -1,0 +1,37 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#pragma once
+
+#include "ImageView.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Ormix::Cli {
+
+/// A decoded image: 8-bit luminance, RGB or RGBA pixels in rows without padding.
+struct LoadedImage
+{
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    ImageFormat format = ImageFormat::None;
+
+    ImageView view() const { return {pixels.data(), width, height, format}; }
+};
+
+/// The largest width or height the library reads.
+inline constexpr int MaxImageSide = 65535;
+/// Decoded images above this many bytes are refused rather than risking exhaustion of memory.
+inline constexpr std::uint64_t MaxImageBytes = std::uint64_t(1) << 31;
+
+/// Decodes a PNG, JPEG or PNM (P1 to P6) image held in memory; the type is taken from the content, not the name.
+/// On failure returns false and sets `error` to a one-line reason ("not a PNG, JPEG or PNM image", "truncated
+/// PNG", ...).
+bool DecodeImage(const std::vector<std::uint8_t>& data, LoadedImage& image, std::string& error);
+
+/// Reads the file (or standard input for "-") and decodes it; false with `error` set when it cannot be read.
+bool LoadImage(const std::string& path, LoadedImage& image, std::string& error);
+
+} // namespace Ormix::Cli

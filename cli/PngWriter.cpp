@@ -1,0 +1,94 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+
+#include "PngWriter.h"
+
+#include <cstdio>
+#include <vector>
+
+#ifdef ORMIX_HAVE_PNG
+#include <png.h>
+#endif
+
+namespace Ormix::Cli {
+
+#ifdef ORMIX_HAVE_PNG
+
+bool CanWritePng() { return true; }
+
+namespace {
+
+struct PngFile
+{
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngFile()
+    {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (file) std::fclose(file);
+    }
+};
+
+// libpng reports errors by longjmp; keep the message for the caller.
+void OnError(png_structp png, png_const_charp message)
+{
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    if (text) *text = message;
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// Everything between setjmp and a possible longjmp lives here, with no objects that need destruction.
+bool Encode(png_structp png, png_infop info, std::FILE* file, png_bytep* rows, png_uint_32 width, png_uint_32 height)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+std::string WritePng(const BitMatrix& matrix, const std::string& path)
+{
+    if (matrix.width() <= 0 || matrix.height() <= 0) return "empty image";
+    std::vector<png_byte> pixels(matrix.cellCount());
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = matrix.data()[i] ? 0 : 255;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(matrix.height()));
+    for (int y = 0; y < matrix.height(); ++y)
+        rows[static_cast<std::size_t>(y)] = &pixels[static_cast<std::size_t>(y) * matrix.width()];
+
+    std::string error;
+    PngFile f;
+    f.file = std::fopen(path.c_str(), "wb");
+    if (!f.file) return "cannot open " + path + " for writing";
+    f.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
+    if (!f.png) return "libpng initialisation failed";
+    f.info = png_create_info_struct(f.png);
+    if (!f.info) return "libpng initialisation failed";
+    if (!Encode(f.png, f.info, f.file, rows.data(), static_cast<png_uint_32>(matrix.width()),
+                static_cast<png_uint_32>(matrix.height())))
+        return error.empty() ? "libpng error" : error;
+    if (std::fflush(f.file) != 0) return "cannot write " + path;
+    return {};
+}
+
+#else
+
+bool CanWritePng() { return false; }
+
+std::string WritePng(const BitMatrix&, const std::string&)
+{
+    return "PNG output is not available: built without libpng";
+}
+
+#endif
+
+} // namespace Ormix::Cli

@@ -1,0 +1,756 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "QRDetector.h"
+
+#include "BinaryBitmap.h"
+#include "BitMatrix.h"
+#include "BitMatrixCursor.h"
+#include "GridSampler.h"
+#include "OrxAlgorithms.h"
+#include "PerspectiveTransform.h"
+#include "QRFormatInformation.h"
+#include "QRVersion.h"
+#include "Quadrilateral.h"
+#include "RegressionLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace Ormix::QRCode {
+
+namespace {
+
+constexpr auto PATTERN = FixedPattern<5, 7>{{1, 1, 3, 1, 1}};
+constexpr bool E2E = true;
+
+// Guards the conversions of computed points to pixel positions: NaN or far-away values have no int form.
+bool IsPlausible(PointF p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) < 1e6 && std::abs(p.y) < 1e6;
+}
+
+bool IsBlackAt(const BitMatrix& image, PointF p) { return image.isIn(p) && image.get(p); }
+
+struct DimensionEstimate
+{
+    int dim = 0;
+    double ms = 0;
+    int err = 4;
+};
+
+// The module size of finder a measured on the line toward b, from its edge-to-edge widths (2 + 4 + 4 + 2
+// modules), which do not change with ink spread; -1 when the pattern does not show there.
+double MeasureFinderModuleSize(const BitMatrix& image, const ConcentricPattern& a, const ConcentricPattern& b)
+{
+    BitMatrixCursorF cur(image, PointF(a), PointF(b) - PointF(a));
+    if (cur.d == PointF{} || !IsPlausible(cur.d)) return -1;
+    auto pattern = ReadSymmetricPattern<5>(cur, a.size * 2);
+    if (!pattern) return -1;
+    PatternView view(pattern->data(), 5, pattern->data(), pattern->data() + 5);
+    if (!IsPattern<E2E>(view, PATTERN)) return -1;
+    int sum = 0;
+    for (auto v : *pattern) sum += v;
+    return (2.0 * sum - (*pattern)[0] - (*pattern)[4]) / 12.0 * length(cur.d);
+}
+
+DimensionEstimate GuessSymbolDimension(const BitMatrix& image, const ConcentricPattern& a, const ConcentricPattern& b)
+{
+    double msAB = MeasureFinderModuleSize(image, a, b);
+    double msBA = MeasureFinderModuleSize(image, b, a);
+    if (msAB < 0 || msBA < 0) return {};
+    double ms = (msAB + msBA) / 2;
+    double modules = distance(PointF(a), PointF(b)) / ms;
+    if (!(modules < 1e4)) return {};
+    int raw = static_cast<int>(std::lround(modules)) + 7;
+    int r = raw % 4;
+    return {raw + 1 - r, ms, std::abs(1 - r)};
+}
+
+// One border line of a finder's outer dark ring on the side facing d: its inner border for edge 2, its outer
+// border for edge 3.
+RegressionLine FitFinderBorderLine(const BitMatrix& image, PointF p, PointF d, int edge)
+{
+    BitMatrixCursorF cur(image, p, d - p);
+    RegressionLine line;
+    line.setInwardHint(-cur.d);
+
+    cur.stepToEdge(edge, 0, edge == 3);
+    if (edge == 3) cur.reverse();
+    if (!image.isIn(cur.p)) return line;
+
+    BitMatrixCursorI curI(image, PointI(cur.p), PointI(mainDirection(cur.d)));
+    // move until a colour edge lies directly behind
+    for (int i = 0; !curI.edgeAtBack(); ++i) {
+        if (i > 4 * std::max(image.width(), image.height()) || !curI.isIn()) return line;
+        if (curI.edgeAtLeft())
+            curI.rotateRight();
+        else if (curI.edgeAtRight())
+            curI.rotateLeft();
+        else
+            curI.step(-1);
+    }
+
+    for (auto dir : {Direction::Left, Direction::Right}) {
+        BitMatrixCursorI c(image, curI.p, curI.side(dir));
+        int n = static_cast<int>(maxAbsComponent(cur.p - p));
+        line.add(centered(c.p));
+        while (n >= 2) {
+            --n;
+            if (!c.stepAlongEdge(dir, true)) break;
+            line.add(centered(c.p));
+        }
+    }
+
+    line.evaluate(1.0, true);
+    return line;
+}
+
+std::optional<PointF> FindAlignmentNear(const BitMatrix& image, int moduleSize, PointF estimate)
+{
+    if (!IsPlausible(estimate)) return {};
+    for (auto o : {PointF(0, 0), PointF(0, -1), PointF(0, 1), PointF(-1, 0), PointF(1, 0), PointF(-1, -1),
+                   PointF(1, -1), PointF(1, 1), PointF(-1, 1)}) {
+        auto c = CenterOfRing(image, PointI(estimate + 2.25 * moduleSize * o), 3 * moduleSize, 1, false);
+        if (!c || !IsBlackAt(image, *c)) continue;
+        auto c1 = CenterOfRing(image, PointI(*c), moduleSize, 1, true);
+        auto c2 = CenterOfRing(image, PointI(*c), 3 * moduleSize, -2, true);
+        if (c1 && c2 && distance(*c1, *c2) < moduleSize / 2) return (*c1 + *c2) / 2;
+    }
+    return {};
+}
+
+// The sub-finder of a long rMQR symbol lies far from the finder that the first estimate is extrapolated from, so
+// that estimate is often off by more than the centre module. Probe a denser grid than FindAlignmentNear does
+// (steps of 3/4 module within 2.25 modules, nearest first) for a dark module that is the centre of a ring.
+std::optional<PointF> FindSubFinderNear(const BitMatrix& image, double moduleSize, PointF estimate)
+{
+    if (!IsPlausible(estimate) || moduleSize < 1) return {};
+    int ms = static_cast<int>(moduleSize + 0.5);
+    std::array<PointI, 49> offsets;
+    for (int i = 0; i < 49; ++i) offsets[i] = {i % 7 - 3, i / 7 - 3};
+    std::stable_sort(offsets.begin(), offsets.end(), [](PointI a, PointI b) { return dot(a, a) < dot(b, b); });
+    for (auto o : offsets) {
+        auto p = estimate + 0.75 * moduleSize * PointF(o);
+        if (!IsBlackAt(image, p)) continue;
+        auto c1 = CenterOfRing(image, PointI(p), ms, 1, true);
+        if (!c1) continue;
+        auto c2 = CenterOfRing(image, PointI(*c1), 3 * ms, -2, true);
+        if (c2 && distance(*c1, *c2) < moduleSize / 2) return (*c1 + *c2) / 2;
+    }
+    return {};
+}
+
+// The centre of the light module inside an rMQR alignment pattern (a 3 x 3 dark ring whose outer row belongs to
+// the timing border) near the estimate: the mean of the inner boundary of the light region, which must lie
+// within a module of the estimate.
+std::optional<PointF> FindAlignmentRingCentre(const BitMatrix& image, double moduleSize, PointF estimate)
+{
+    if (!IsPlausible(estimate)) return {};
+    int range = std::max(2, static_cast<int>(2 * moduleSize));
+    for (auto o : {PointF(0, 0), PointF(0, -1), PointF(0, 1), PointF(-1, 0), PointF(1, 0)}) {
+        auto p = estimate + 0.4 * moduleSize * o;
+        if (!image.isIn(p) || image.get(p)) continue;
+        auto c = CenterOfRing(image, PointI(p), range, -1, false);
+        if (c && distance(*c, estimate) < moduleSize) return c;
+    }
+    return {};
+}
+
+PerspectiveTransform ModuleToImageTransform(int dimension, int cornerInset, PointF topLeft, PointF topRight,
+                                            PointF bottomRight, PointF bottomLeft)
+{
+    double d = dimension - 3.5;
+    return {QuadrilateralF(PointF(3.5, 3.5), PointF(d, 3.5), PointF(d - cornerInset, d - cornerInset), PointF(3.5, d)),
+            QuadrilateralF(topLeft, topRight, bottomRight, bottomLeft)};
+}
+
+} // namespace
+
+PatternView FindPattern(const PatternView& view)
+{
+    if (!view.isValid()) return {};
+    for (auto window = view.window(0, 5); window.fitsInRow(5); window.advancePair()) {
+        // quick plausibility test: the centre is wide
+        if (window[2] < 2 * std::max(window[0], window[4]) || window[2] < std::max(window[1], window[3])) continue;
+        int space = window.startsAtFirstBar() ? QUIET_ZONE_UNLIMITED : window[-1];
+        if (IsPattern<E2E>(window, PATTERN, space, 0.1)) return window;
+    }
+    return {};
+}
+
+FinderPatterns FindFinderPatterns(const BitMatrix& image, bool tryHarder)
+{
+    constexpr int MIN_SKIP = 3; // 1 pixel/module times 3 modules for the centre
+    // 97 modules (version 20) at 4 pixels per module: images taller than that get a coarser row step
+    constexpr int MAX_MODULES_FAST = 388;
+    int height = image.height();
+    int skip = (height < MAX_MODULES_FAST || tryHarder) ? MIN_SKIP : MIN_SKIP * height / MAX_MODULES_FAST;
+
+    FinderPatterns res;
+    PatternRow row;
+    for (int y = skip - 1; y < height; y += skip) {
+        GetPatternRow(image, y, row, false);
+        PatternView next = row;
+        while ((next = FindPattern(next)).isValid()) {
+            PointF p(next.pixelsBefore() + next[0] + next[1] + next[2] / 2, y + 0.5);
+            // skip candidates inside an already found pattern
+            bool known = std::any_of(res.begin(), res.end(), [p](const ConcentricPattern& old) {
+                return distance(p, PointF(old)) < old.size / 2;
+            });
+            if (!known) {
+                if (auto pattern = LocateConcentricPattern<E2E>(image, PATTERN, p, 3 * next.sum(5)))
+                    res.push_back(*pattern);
+            }
+            next.shift(4);
+            next.extendToRowEnd();
+        }
+    }
+    return res;
+}
+
+namespace {
+
+// The triple search below is cubic in the number of candidates: an image full of finder-like patterns (a sheet
+// of 1200 of them took 8 s) would stall it. Beyond this many candidates only those whose size agrees with the
+// most other candidates (within a factor of 2, the range a set may span) take part.
+constexpr int MAX_SET_CANDIDATES = 120;
+
+// The candidates (sorted by size) cut down to MAX_SET_CANDIDATES by size agreement, still sorted.
+FinderPatterns SetCandidates(const FinderPatterns& sorted)
+{
+    int n = static_cast<int>(sorted.size());
+    if (n <= MAX_SET_CANDIDATES) return sorted;
+    // peers: the number of other candidates whose sizes lie within a factor of 2 (a window over the sorted list)
+    std::vector<std::pair<int, int>> peers(n);
+    for (int i = 0, lo = 0, hi = 0; i < n; ++i) {
+        while (2 * sorted[lo].size < sorted[i].size) ++lo;
+        while (hi < n && sorted[hi].size <= 2 * sorted[i].size) ++hi;
+        peers[i] = {hi - lo - 1, i};
+    }
+    std::stable_sort(peers.begin(), peers.end(), [](auto a, auto b) { return a.first > b.first; });
+    peers.resize(MAX_SET_CANDIDATES);
+    std::sort(peers.begin(), peers.end(), [](auto a, auto b) { return a.second < b.second; });
+    FinderPatterns res;
+    res.reserve(MAX_SET_CANDIDATES);
+    for (auto [count, i] : peers) res.push_back(sorted[i]);
+    return res;
+}
+
+} // namespace
+
+FinderPatternSets GenerateFinderPatternSets(FinderPatterns& allPatterns)
+{
+    std::sort(allPatterns.begin(), allPatterns.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
+    if (allPatterns.size() < 3) return {};
+    const auto patterns = SetCandidates(allPatterns);
+    int n = static_cast<int>(patterns.size());
+
+    // Squared distances scaled by the size ratio: a coarse correction for the shortening of a slanted symbol's
+    // far side under perspective, where the finder patterns are smaller too. Only meaningful for a < b < 2a.
+    auto scaledDistance2 = [](const ConcentricPattern& small, const ConcentricPattern& large) {
+        auto d = PointF(large) - PointF(small);
+        double ratio = static_cast<double>(large.size) / small.size;
+        return dot(d, d) * ratio * ratio;
+    };
+    // cos(45) and cos(135) degrees, computed with pi taken as 3.1415
+    const double cosUpper = std::cos(45.0 / 180 * 3.1415);
+    const double cosLower = std::cos(135.0 / 180 * 3.1415);
+
+    std::multimap<double, FinderPatternSet> sets;
+    for (int i = 0; i < n - 2; i++) {
+        for (int j = i + 1; j < n - 1; j++) {
+            for (int k = j + 1; k < n; k++) {
+                const auto* a = &patterns[i];
+                const auto* b = &patterns[j];
+                const auto* c = &patterns[k];
+                // the patterns are sorted by size: all later c are larger still
+                if (c->size > a->size * 2) break;
+
+                double dBC = scaledDistance2(*b, *c), dAB = scaledDistance2(*a, *b), dAC = scaledDistance2(*a, *c);
+                // the corner p lies opposite the longest side (the hypotenuse)
+                const ConcentricPattern *p, *q, *r;
+                double h, l1Sq, l2Sq;
+                if (dBC >= dAB && dBC >= dAC) {
+                    p = a, q = b, r = c, h = dBC, l1Sq = dAC, l2Sq = dAB;
+                } else if (dAC >= dAB && dAC >= dBC) {
+                    p = b, q = a, r = c, h = dAC, l1Sq = dBC, l2Sq = dAB;
+                } else {
+                    p = c, q = a, r = b, h = dAB, l1Sq = dBC, l2Sq = dAC;
+                }
+                double l1 = std::sqrt(l1Sq), l2 = std::sqrt(l2Sq);
+                if (l1 > 2 * l2 || l2 > 2 * l1) continue;
+
+                double dimension = (l1 + l2) / (2.0f * (a->size + b->size + c->size) / 21.0f) + 7;
+                if (dimension < 21 * 0.9 || dimension > 177 * 1.5) continue;
+
+                double cosAlpha = (l2Sq + l1Sq - h) / (2 * l1 * l2);
+                if (std::isnan(cosAlpha) || cosAlpha > cosUpper || cosAlpha < cosLower) continue;
+
+                double distortion = std::abs(h - 2 * l2Sq) + std::abs(h - 2 * l1Sq);
+
+                FinderPatternSet set = cross(PointF(*q) - PointF(*p), PointF(*r) - PointF(*p)) < 0
+                                           ? FinderPatternSet{*q, *p, *r}
+                                           : FinderPatternSet{*r, *p, *q};
+                if (sets.size() < 256 || distortion < std::prev(sets.end())->first) {
+                    sets.emplace(distortion, set);
+                    if (sets.size() > 256) sets.erase(std::prev(sets.end()));
+                }
+            }
+        }
+    }
+
+    FinderPatternSets res;
+    res.reserve(sets.size());
+    for (auto& [d, s] : sets) res.push_back(s);
+    return res;
+}
+
+DetectorResult SampleQR(const BitMatrix& image, const FinderPatternSet& fp)
+{
+    auto top = GuessSymbolDimension(image, fp.topLeft, fp.topRight);
+    auto left = GuessSymbolDimension(image, fp.topLeft, fp.bottomLeft);
+    if (top.dim == 0 && left.dim == 0) return {};
+    auto best = top.err == left.err ? (top.dim > left.dim ? top : left) : (top.err < left.err ? top : left);
+    int dimension = best.dim;
+    int moduleSize = static_cast<int>(best.ms + 1);
+
+    auto tl = PointF(fp.topLeft), tr = PointF(fp.topRight), bl = PointF(fp.bottomLeft);
+    // The bottom-right point: the virtual fourth finder centre, or better the bottom-right alignment pattern,
+    // estimated from the inner and outer borders of the finders' sides that face the top-left finder.
+    PointF br = tr + bl - tl;
+    int cornerInset = 0;
+    auto bl2 = FitFinderBorderLine(image, bl, tl, 2);
+    auto bl3 = FitFinderBorderLine(image, bl, tl, 3);
+    auto tr2 = FitFinderBorderLine(image, tr, tl, 2);
+    auto tr3 = FitFinderBorderLine(image, tr, tl, 3);
+    if (bl2.isValid() && tr2.isValid() && bl3.isValid() && tr3.isValid()) {
+        PointF est = (intersect(bl2, tr2) + intersect(bl3, tr3)) / 2;
+        std::optional<PointF> alignment;
+        if (dimension >= 22) alignment = FindAlignmentNear(image, moduleSize, est);
+        if (alignment && image.isIn(*alignment)) {
+            br = *alignment;
+            cornerInset = 3;
+        } else {
+            auto [minSize, maxSize] = std::minmax({fp.topLeft.size, fp.topRight.size, fp.bottomLeft.size});
+            bool highRes = bl2.isHighRes() && bl3.isHighRes() && tr2.isHighRes() && tr3.isHighRes();
+            if ((static_cast<double>(maxSize) / minSize > 1.1 || highRes) && IsPlausible(est) && image.isIn(est)) {
+                br = est;
+                cornerInset = 3;
+            }
+        }
+    }
+
+    auto toImage = ModuleToImageTransform(dimension, cornerInset, tl, tr, br, bl);
+    if (dimension < 45) return SampleGrid(image, dimension, dimension, toImage);
+
+    // Version information beside the top-right and the bottom-left finder.
+    auto readBit = [&](int x, int y, int& bits) {
+        auto p = toImage(PointF(x + 0.5, y + 0.5));
+        if (bits < 0 || !IsPlausible(p) || !image.isIn(p))
+            bits = -1;
+        else
+            bits = bits << 1 | (image.get(p) ? 1 : 0);
+    };
+    int bitsTR = 0, bitsBL = 0;
+    for (int y = 5; y >= 0; --y)
+        for (int x = dimension - 9; x >= dimension - 11; --x) {
+            readBit(x, y, bitsTR);
+            readBit(y, x, bitsBL);
+        }
+    const Version* version = Version::DecodeVersionInformation(bitsTR, bitsBL);
+    if (!version || std::abs(version->dimension() - dimension) >= 9) return {};
+    if (version->dimension() != dimension) {
+        dimension = version->dimension();
+        toImage = ModuleToImageTransform(dimension, cornerInset, tl, tr, br, bl);
+    }
+
+    // Alignment pattern grid: located patterns where possible, estimates elsewhere.
+    const auto& gridModules = version->alignmentCenters();
+    const int N = static_cast<int>(gridModules.size());
+    std::vector<std::optional<PointF>> grid(N * N);
+    auto at = [&](int x, int y) -> std::optional<PointF>& { return grid[y * N + x]; };
+    auto moduleCentre = [&](int x, int y) { return toImage(PointF(gridModules[x] + 0.5, gridModules[y] + 0.5)); };
+    auto pointAt = [&](int x, int y) { return at(x, y) ? *at(x, y) : moduleCentre(x, y); };
+
+    auto registerFinder = [&](int x, int y, const ConcentricPattern& c) {
+        at(x, y) = moduleCentre(x, y);
+        if (auto quad = FindConcentricPatternCorners(image, PointF(c), c.size, 2)) {
+            for (const auto& corner : *quad)
+                if (distance(corner, *at(x, y)) < c.size / 2) {
+                    at(x, y) = corner;
+                    break;
+                }
+        }
+    };
+    registerFinder(0, 0, fp.topLeft);
+    registerFinder(0, N - 1, fp.bottomLeft);
+    registerFinder(N - 1, 0, fp.topRight);
+
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            if (at(x, y)) continue;
+            PointF guess =
+                x > 0 && y > 0 ? pointAt(x - 1, y) + pointAt(x, y - 1) - pointAt(x - 1, y - 1) : moduleCentre(x, y);
+            if (auto found = FindAlignmentNear(image, moduleSize, guess)) at(x, y) = *found;
+        }
+
+    if (N > 1) {
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                if (at(x, y)) continue;
+                // up to two located neighbours in the row and in the column, nearest first
+                std::vector<PointF> rowPoints, colPoints;
+                for (int i = 1; i < N && rowPoints.size() < 2; ++i)
+                    for (int xi : {x - i, x + i})
+                        if (xi >= 0 && xi < N && at(xi, y) && rowPoints.size() < 2) rowPoints.push_back(*at(xi, y));
+                for (int i = 1; i < N && colPoints.size() < 2; ++i)
+                    for (int yi : {y - i, y + i})
+                        if (yi >= 0 && yi < N && at(x, yi) && colPoints.size() < 2) colPoints.push_back(*at(x, yi));
+                if (rowPoints.size() == 2 && colPoints.size() == 2) {
+                    auto guess = intersect(RegressionLine(rowPoints[0], rowPoints[1]),
+                                           RegressionLine(colPoints[0], colPoints[1]));
+                    auto found = FindAlignmentNear(image, moduleSize, guess);
+                    at(x, y) = found ? *found : guess;
+                }
+            }
+    }
+
+    if (at(N - 1, N - 1)) toImage = ModuleToImageTransform(dimension, 3, tl, tr, *at(N - 1, N - 1), bl);
+
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x)
+            if (!at(x, y)) at(x, y) = moduleCentre(x, y);
+
+    ROIs rois;
+    rois.reserve((N - 1) * (N - 1));
+    for (int y = 0; y + 1 < N; ++y)
+        for (int x = 0; x + 1 < N; ++x) {
+            int x0 = gridModules[x] - (x == 0 ? 6 : 0), x1 = gridModules[x + 1] + (x == N - 2 ? 7 : 0);
+            int y0 = gridModules[y] - (y == 0 ? 6 : 0), y1 = gridModules[y + 1] + (y == N - 2 ? 7 : 0);
+            auto src = QuadrilateralF(PointF(gridModules[x] + 0.5, gridModules[y] + 0.5),
+                                      PointF(gridModules[x + 1] + 0.5, gridModules[y] + 0.5),
+                                      PointF(gridModules[x + 1] + 0.5, gridModules[y + 1] + 0.5),
+                                      PointF(gridModules[x] + 0.5, gridModules[y + 1] + 0.5));
+            auto dst = QuadrilateralF(*at(x, y), *at(x + 1, y), *at(x + 1, y + 1), *at(x, y + 1));
+            rois.push_back({x0, x1, y0, y1, PerspectiveTransform(src, dst)});
+        }
+
+    return SampleGrid(image, dimension, dimension, rois);
+}
+
+DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp)
+{
+    auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
+    if (!ringQuad) return {};
+    const auto moduleQuad = Rectangle(7, 7, 0.5);
+
+    auto isBlackModule = [&](const PerspectiveTransform& mod2Pix, PointF module) {
+        return IsBlackAt(image, mod2Pix(module));
+    };
+    auto isInside = [&](const PerspectiveTransform& mod2Pix, PointF module) {
+        auto p = mod2Pix(module);
+        return IsPlausible(p) && image.isIn(p);
+    };
+
+    // format bit positions, most significant first
+    constexpr std::array<PointI, 15> FORMAT_INFO_COORDS = {{{1, 8},
+                                                            {2, 8},
+                                                            {3, 8},
+                                                            {4, 8},
+                                                            {5, 8},
+                                                            {6, 8},
+                                                            {7, 8},
+                                                            {8, 8},
+                                                            {8, 7},
+                                                            {8, 6},
+                                                            {8, 5},
+                                                            {8, 4},
+                                                            {8, 3},
+                                                            {8, 2},
+                                                            {8, 1}}};
+
+    FormatInformation bestFI;
+    PerspectiveTransform bestPT;
+    for (int i = 0; i < 4; ++i) {
+        auto mod2Pix = PerspectiveTransform(moduleQuad, RotatedCorners(*ringQuad, i));
+        if (!mod2Pix.isValid()) continue;
+        // the innermost timing modules must be dark
+        if (!isBlackModule(mod2Pix, {0.5, 8.5}) || !isInside(mod2Pix, {8.5, 8.5}) ||
+            !isBlackModule(mod2Pix, {8.5, 0.5}))
+            continue;
+        std::uint32_t formatInfoBits = 0;
+        for (auto c : FORMAT_INFO_COORDS)
+            formatInfoBits = formatInfoBits << 1 | (isBlackModule(mod2Pix, centered(c)) ? 1 : 0);
+        auto fi = FormatInformation::DecodeMQR(formatInfoBits);
+        if (fi.bitErrors < bestFI.bitErrors) {
+            bestFI = fi;
+            bestPT = mod2Pix;
+        }
+    }
+    if (bestFI.bitErrors >= 4) return {};
+
+    int dim = bestFI.versionNumber >= 1 && bestFI.versionNumber <= 4 ? 2 * bestFI.versionNumber + 9 : 0;
+    if (dim == 0) return {};
+
+    // Reject the corner of a larger QR Code symbol: a Micro QR symbol has a quiet zone right and below.
+    int black = 0;
+    for (int i = 0; i < dim; ++i)
+        black += isBlackModule(bestPT, {i + 0.5, dim + 0.5}) && isBlackModule(bestPT, {dim + 0.5, i + 0.5});
+    if (black > 2 * dim / 3) return {};
+
+    return SampleGrid(image, dim, dim, bestPT);
+}
+
+DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
+{
+    auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
+    if (!ringQuad) return {};
+    const auto moduleQuad = Rectangle(7, 7, 0.5);
+
+    // format bit positions beside the finder, most significant first
+    constexpr std::array<PointI, 18> FORMAT_INFO_COORDS = {{{11, 3},
+                                                            {11, 2},
+                                                            {11, 1},
+                                                            {10, 5},
+                                                            {10, 4},
+                                                            {10, 3},
+                                                            {10, 2},
+                                                            {10, 1},
+                                                            {9, 5},
+                                                            {9, 4},
+                                                            {9, 3},
+                                                            {9, 2},
+                                                            {9, 1},
+                                                            {8, 5},
+                                                            {8, 4},
+                                                            {8, 3},
+                                                            {8, 2},
+                                                            {8, 1}}};
+
+    auto moduleValue = [&](const PerspectiveTransform& mod2Pix, PointI module) -> int {
+        auto p = mod2Pix(centered(module));
+        if (!IsPlausible(p) || !image.isIn(p)) return -1;
+        return image.get(p) ? 1 : 0;
+    };
+
+    FormatInformation bestFI;
+    PerspectiveTransform bestPT;
+    for (int i = 0; i < 4; ++i) {
+        auto quad = RotatedCorners(*ringQuad, i);
+        auto mod2Pix = PerspectiveTransform(moduleQuad, quad);
+        if (!mod2Pix.isValid()) continue;
+        // the top timing row right of the finder starts black, white, black, white
+        if (moduleValue(mod2Pix, {8, 0}) != 1 || moduleValue(mod2Pix, {9, 0}) != 0 ||
+            moduleValue(mod2Pix, {10, 0}) != 1 || moduleValue(mod2Pix, {11, 0}) != 0)
+            continue;
+        std::uint32_t formatInfoBits = 0;
+        for (auto c : FORMAT_INFO_COORDS) formatInfoBits = formatInfoBits << 1 | (moduleValue(mod2Pix, c) == 1 ? 1 : 0);
+        auto fi = FormatInformation::DecodeRMQR(formatInfoBits, 0);
+        if (fi.bitErrors < bestFI.bitErrors) {
+            bestFI = fi;
+            bestPT = mod2Pix;
+        }
+    }
+    if (bestFI.bitErrors >= 4) return {};
+
+    auto [w, h] = Version::SymbolSize(bestFI.versionNumber, Type::rMQR);
+    if (w == 0) return {};
+
+    // Long symbols bend and foreshorten, and the frame of the finder alone drifts by more than a module toward
+    // the far end. Walk along the symbol instead: from the finder, predict the next alignment column, locate its
+    // alignment patterns at the top and bottom, correct the prediction with them, and so on up to the
+    // sub-finder; then sample piecewise between these stations.
+    struct Station
+    {
+        double x;           // module column centre
+        PointF top, bottom; // image points of the module centres (x, 1.5) and (x, h - 1.5)
+    };
+    const double moduleSize = fp.size / 7.0;
+    PointF stepTop = bestPT(PointF(4.5, 1.5)) - bestPT(PointF(3.5, 1.5));
+    PointF stepBottom = bestPT(PointF(4.5, h - 1.5)) - bestPT(PointF(3.5, h - 1.5));
+    std::vector<Station> stations = {{3.5, bestPT(PointF(3.5, 1.5)), bestPT(PointF(3.5, h - 1.5))}};
+    for (int column : Version::rMQR(bestFI.versionNumber)->alignmentCenters()) {
+        const auto last = stations.back();
+        double x = column + 0.5;
+        auto top = FindAlignmentRingCentre(image, moduleSize, last.top + (x - last.x) * stepTop);
+        auto bottom = FindAlignmentRingCentre(image, moduleSize, last.bottom + (x - last.x) * stepBottom);
+        if (!top || !bottom) continue;
+        stepTop = (*top - last.top) / (x - last.x);
+        stepBottom = (*bottom - last.bottom) / (x - last.x);
+        stations.push_back({x, *top, *bottom});
+    }
+
+    // The sub-finder centre (w - 2.5, h - 2.5) lies on the line between the last station's rows, one module
+    // above the bottom one.
+    const auto last = stations.back();
+    double x = w - 2.5;
+    PointF top = last.top + (x - last.x) * stepTop, bottom = last.bottom + (x - last.x) * stepBottom;
+    PointF subEstimate = bottom + (top - bottom) / (h - 3);
+    auto a = FindAlignmentNear(image, fp.size / 7, subEstimate);
+    if (!a) a = FindSubFinderNear(image, moduleSize, subEstimate);
+    if (a) {
+        top = top + (*a - subEstimate);
+        bottom = bottom + (*a - subEstimate);
+    }
+    if (!a && stations.size() == 1) return SampleGrid(image, w, h, bestPT);
+    stations.push_back({x, top, bottom});
+
+    ROIs rois;
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
+        const auto& l = stations[i];
+        const auto& r = stations[i + 1];
+        int x0 = i == 0 ? 0 : static_cast<int>(l.x);
+        int x1 = i + 2 == stations.size() ? w : static_cast<int>(r.x);
+        auto src = QuadrilateralF(PointF(l.x, 1.5), PointF(r.x, 1.5), PointF(r.x, h - 1.5), PointF(l.x, h - 1.5));
+        rois.push_back({x0, x1, 0, h, PerspectiveTransform(src, QuadrilateralF(l.top, r.top, r.bottom, l.bottom))});
+    }
+    return SampleGrid(image, w, h, rois);
+}
+
+namespace {
+
+template <std::size_t N>
+PatternView ViewOf(const std::array<PatternType, N>& runs)
+{
+    return PatternView(runs.data(), static_cast<int>(N), runs.data(), runs.data() + N);
+}
+
+template <std::size_t N>
+int Sum(const std::array<PatternType, N>& runs)
+{
+    int sum = 0;
+    for (auto v : runs) sum += v;
+    return sum;
+}
+
+// All runs within half a module of the mean module size (which must not be 0).
+template <std::size_t N>
+bool HasEqualRuns(const std::array<PatternType, N>& runs)
+{
+    double ms = static_cast<double>(Sum(runs)) / N;
+    if (ms == 0) return false;
+    for (auto v : runs)
+        if (std::abs(v - ms) > ms / 2 + 0.5) return false;
+    return true;
+}
+
+// The module centre (dimension - 1) lies inside the image in both directions.
+bool LastModuleInside(const BitMatrix& image, int left, int top, int width, int height, float moduleSize)
+{
+    return left + moduleSize / 2 + (width - 1) * moduleSize < image.width() &&
+           top + moduleSize / 2 + (height - 1) * moduleSize < image.height();
+}
+
+QuadrilateralI BoundingBoxPosition(int left, int top, int right, int bottom)
+{
+    return {PointI(left, top), PointI(right, top), PointI(right, bottom), PointI(left, bottom)};
+}
+
+} // namespace
+
+DetectorResult DetectPureQR(const BitMatrix& image)
+{
+    using Pattern = std::array<PatternType, 5>;
+    constexpr int MIN_MODULES = 21;
+
+    int left, top, width, height;
+    if (!image.findBoundingBox(left, top, width, height, MIN_MODULES) || std::abs(width - height) > 1) return {};
+    int right = left + width - 1;
+    int bottom = top + height - 1;
+
+    Pattern diagonal;
+    for (auto [p, d] : {std::pair(PointI(left, top), PointI(1, 1)),
+                        {PointI(right, top), PointI(-1, 1)},
+                        {PointI(left, bottom), PointI(1, -1)}}) {
+        diagonal = BitMatrixCursorI(image, p, d).readPatternFromBlack<Pattern>(1, width / 3 + 1);
+        if (!IsPattern(ViewOf(diagonal), PATTERN)) return {};
+    }
+
+    int patternSpan = Sum(diagonal);
+    int half = patternSpan / 2;
+    ConcentricPattern a, b;
+    static_cast<PointF&>(a) = PointF(left + half, top + half);
+    static_cast<PointF&>(b) = PointF(right - half, top + half);
+    a.size = b.size = patternSpan;
+    int dimension = GuessSymbolDimension(image, a, b).dim;
+    if (dimension < 21 || dimension > 177 || dimension % 4 != 1) return {};
+
+    float moduleSize = static_cast<float>(width) / dimension;
+    if (!LastModuleInside(image, left, top, dimension, dimension, moduleSize)) return {};
+
+    return {Deflate(image, dimension, dimension, top + moduleSize / 2, left + moduleSize / 2, moduleSize),
+            BoundingBoxPosition(left, top, right, bottom)};
+}
+
+DetectorResult DetectPureMQR(const BitMatrix& image)
+{
+    using Pattern = std::array<PatternType, 5>;
+    constexpr int MIN_MODULES = 11;
+
+    int left, top, width, height;
+    if (!image.findBoundingBox(left, top, width, height, MIN_MODULES) || std::abs(width - height) > 1) return {};
+    int right = left + width - 1;
+    int bottom = top + height - 1;
+
+    auto diagonal = BitMatrixCursorI(image, PointI(left, top), PointI(1, 1)).readPatternFromBlack<Pattern>(1);
+    if (!IsPattern(ViewOf(diagonal), PATTERN)) return {};
+
+    float moduleSize = static_cast<float>(Sum(diagonal)) / 7;
+    int dimension = static_cast<int>(std::lround(width / moduleSize));
+    if (dimension < 11 || dimension > 17 || dimension % 2 != 1 ||
+        !LastModuleInside(image, left, top, dimension, dimension, moduleSize))
+        return {};
+
+    return {Deflate(image, dimension, dimension, top + moduleSize / 2, left + moduleSize / 2, moduleSize),
+            BoundingBoxPosition(left, top, right, bottom)};
+}
+
+DetectorResult DetectPureRMQR(const BitMatrix& image)
+{
+    using Pattern = std::array<PatternType, 5>;
+    using SubPattern = std::array<PatternType, 4>;
+    using TimingPattern = std::array<PatternType, 10>;
+    constexpr int MIN_MODULES = 7;
+
+    int left, top, width, height;
+    if (!image.findBoundingBox(left, top, width, height, MIN_MODULES) || height >= width) return {};
+    int right = left + width - 1;
+    int bottom = top + height - 1;
+
+    auto finder = BitMatrixCursorI(image, PointI(left, top), PointI(1, 1)).readPatternFromBlack<Pattern>(1);
+    if (!IsPattern(ViewOf(finder), PATTERN)) return {};
+
+    auto subFinder = BitMatrixCursorI(image, PointI(right, bottom), PointI(-1, -1)).readPatternFromBlack<SubPattern>(1);
+    if (!HasEqualRuns(subFinder)) return {};
+
+    int sum = Sum(finder) + Sum(subFinder);
+    for (auto [p, d] : {std::pair(PointI(right, top), PointI(-1, 0)),
+                        {PointI(left, bottom), PointI(1, 0)},
+                        {PointI(left, top), PointI(1, 0)},
+                        {PointI(right, bottom), PointI(-1, 0)}}) {
+        BitMatrixCursorI cur(image, p, d);
+        // skip the corner pattern to the start of the alternating modules
+        cur.stepToEdge(cur.isWhite() ? 3 : 2);
+        auto timing = cur.readPattern<TimingPattern>();
+        if (!HasEqualRuns(timing)) return {};
+        sum += Sum(timing);
+    }
+
+    float moduleSize = static_cast<float>(sum) / (7 + 4 + 4 * 10);
+    int w = static_cast<int>(std::lround(width / moduleSize));
+    int h = static_cast<int>(std::lround(height / moduleSize));
+    if (!Version::IsValidSize({w, h}, Type::rMQR)) return {};
+    // like the other pure detectors, never sample beyond the image
+    if (!LastModuleInside(image, left, top, w, h, moduleSize)) return {};
+
+    return {Deflate(image, w, h, top + moduleSize / 2, left + moduleSize / 2, moduleSize),
+            BoundingBoxPosition(left, top, right, bottom)};
+}
+
+} // namespace Ormix::QRCode

@@ -1,0 +1,55 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#pragma once
+
+#include "ConcentricFinder.h"
+#include "DetectorResult.h"
+#include "Pattern.h"
+
+#include <vector>
+
+namespace Ormix {
+
+class BitMatrix;
+
+namespace QRCode {
+
+/// Three finder patterns that may be the corners of one QR Code symbol.
+struct FinderPatternSet
+{
+    ConcentricPattern bottomLeft, topLeft, topRight; ///< topLeft is the corner finder
+};
+
+using FinderPatterns = std::vector<ConcentricPattern>;
+using FinderPatternSets = std::vector<FinderPatternSet>;
+
+/// The next 1:1:3:1:1 finder signature in a run-length row from the view's position on (invalid when none).
+PatternView FindPattern(const PatternView& view);
+
+/// The finder patterns of a binarized image, confirmed as concentric patterns, in the order found. Rows are
+/// skipped for speed unless `tryHarder`.
+FinderPatterns FindFinderPatterns(const BitMatrix& image, bool tryHarder);
+
+/// The plausible corner triples of QR Code symbols, best (least distorted) first; at most 256. Sorts `patterns`
+/// by size.
+FinderPatternSets GenerateFinderPatternSets(FinderPatterns& patterns);
+
+/// The module grid of the QR Code symbol of a finder pattern set, using its version information and alignment
+/// patterns; empty when it cannot be sampled.
+DetectorResult SampleQR(const BitMatrix& image, const FinderPatternSet& fp);
+
+/// The module grid of a Micro QR Code symbol around one finder pattern; empty when there is none.
+DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp);
+
+/// The module grid of an rMQR Code symbol around one finder pattern; empty when there is none.
+DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp);
+
+/// The module grids of single unrotated, unskewed symbols on a clean background (as made by a generator);
+/// empty when the image does not hold one.
+DetectorResult DetectPureQR(const BitMatrix& image);
+DetectorResult DetectPureMQR(const BitMatrix& image);
+DetectorResult DetectPureRMQR(const BitMatrix& image);
+
+} // namespace QRCode
+} // namespace Ormix

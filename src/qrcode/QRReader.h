@@ -1,0 +1,24 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#pragma once
+
+#include "Reader.h"
+
+namespace Ormix::QRCode {
+
+/// Reads QR Code, Micro QR Code and rMQR Code symbols (as far as the options' formats ask for them; an empty
+/// format set asks for all). Pure images go through the pure-symbol detectors, all others through the
+/// finder-pattern search, whose patterns are shared by the three formats.
+class Reader : public Ormix::Reader
+{
+public:
+    explicit Reader(const ReaderOptions& options) : Ormix::Reader(options, true) {}
+
+    /// One symbol; an invalid Result when none was read.
+    Result decode(const BinaryBitmap& image) const override;
+    /// Up to maxSymbols symbols (0: no limit), in the order found.
+    Results decode(const BinaryBitmap& image, int maxSymbols) const override;
+};
+
+} // namespace Ormix::QRCode

@@ -1,0 +1,185 @@
+// Tests of the command-line tool's parts: image decoding (PNG, JPEG, PNM and broken files), JSON strings and the
+// exit statuses of `ormix read`.
+#include "ImageLoader.h"
+#include "Json.h"
+#include "ReadCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace Ormix;
+using namespace Ormix::Cli;
+
+namespace {
+
+const std::string Source = ORMIX_SOURCE_DIR;
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::vector<std::uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string FirstJpeg()
+{
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Source + "/test/blackbox"))
+        if (e.path().extension() == ".jpg") return e.path().string();
+    return {};
+}
+
+// The start of a PNG file declaring a grey image of width x height (signature, IHDR, start of an IDAT chunk).
+std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height)
+{
+    auto crc = [](const std::uint8_t* p, std::size_t n) {
+        std::uint32_t c = 0xFFFFFFFF;
+        for (std::size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+        }
+        return ~c;
+    };
+    auto be32 = [](std::vector<std::uint8_t>& v, std::uint32_t x) {
+        for (int i = 3; i >= 0; --i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+    };
+    std::vector<std::uint8_t> res = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    be32(res, width);
+    be32(res, height);
+    res.insert(res.end(), {8, 0, 0, 0, 0});
+    be32(res, crc(res.data() + 12, 17));
+    res.insert(res.end(), {0, 0, 0, 10, 'I', 'D', 'A', 'T'});
+    return res;
+}
+
+} // namespace
+
+TEST(CliTest, DecodePnm)
+{
+    struct Case
+    {
+        std::string data;
+        int width, height;
+        ImageFormat format;
+        std::vector<std::uint8_t> pixels;
+    } cases[] = {
+        {"P1\n# comment\n3 1\n1 0 1\n", 3, 1, ImageFormat::Lum, {0, 255, 0}},
+        {"P1 3 1 101", 3, 1, ImageFormat::Lum, {0, 255, 0}}, // bits without separators
+        {"P2\n2 1\n15\n0 15\n", 2, 1, ImageFormat::Lum, {0, 255}},
+        {"P3\n1 1\n255\n1 2 3\n", 1, 1, ImageFormat::RGB, {1, 2, 3}},
+        {std::string("P4\n9 1\n\xA0\x80", 9), 9, 1, ImageFormat::Lum, {0, 255, 0, 255, 255, 255, 255, 255, 0}},
+        {std::string("P5\n2 1\n255\n\x10\x20", 13), 2, 1, ImageFormat::Lum, {0x10, 0x20}},
+        {std::string("P5\n1 1\n65535\n\xFF\xFF", 15), 1, 1, ImageFormat::Lum, {255}},
+        {std::string("P6\n1 1\n255\n\x01\x02\x03", 14), 1, 1, ImageFormat::RGB, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.substr(0, 2));
+        LoadedImage img;
+        std::string error;
+        ASSERT_TRUE(DecodeImage(Bytes(c.data), img, error)) << error;
+        EXPECT_EQ(img.width, c.width);
+        EXPECT_EQ(img.height, c.height);
+        EXPECT_EQ(img.format, c.format);
+        EXPECT_EQ(img.pixels, c.pixels);
+    }
+}
+
+TEST(CliTest, BrokenInputs)
+{
+    auto png = FileBytes(Source + "/samples/ean13.png");
+    auto jpeg = FileBytes(FirstJpeg());
+    ASSERT_FALSE(png.empty());
+    ASSERT_FALSE(jpeg.empty());
+    auto truncatedPng = std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2);
+    auto truncatedJpeg = std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
+    auto corruptPng = png;
+    corruptPng[png.size() / 2] ^= 0xFF;
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        std::string error;
+    } cases[] = {
+        {"empty", {}, "empty file"},
+        {"text", Bytes("hello world\n"), "not a PNG, JPEG or PNM image"},
+        {"truncated PNG", truncatedPng, "truncated PNG"},
+        {"corrupt PNG", corruptPng, "corrupt PNG: IDAT: incorrect data check"},
+        {"truncated JPEG", truncatedJpeg, "truncated JPEG"},
+        {"truncated PNM header", Bytes("P5\n10"), "truncated PNM header"},
+        {"bad PNM header", Bytes("P5\n10 x\n255\n"), "corrupt PNM header"},
+        {"PNM maxval 0", Bytes("P5\n1 1\n0\n\x01"), "corrupt PNM header: maxval 0"},
+        {"truncated PNM data", Bytes("P5\n10 10\n255\nabc"), "truncated PNM"},
+        {"PNM wider than 65535", Bytes("P5\n65536 1\n255\n"),
+         "image size 65536x1 exceeds the maximum of 65535 pixels per side"},
+        {"PNM beyond memory", Bytes("P6\n60000 60000\n255\n"), "image size 60000x60000 needs too much memory"},
+        {"PNM without pixels", Bytes("P5\n0 5\n255\n"), "image has no pixels"},
+        {"PNG wider than 65535", PngHeader(70000, 10),
+         "image size 70000x10 exceeds the maximum of 65535 pixels per side"},
+        {"PNG beyond memory", PngHeader(60000, 60000), "image size 60000x60000 needs too much memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedImage img;
+        std::string error;
+        EXPECT_FALSE(DecodeImage(c.data, img, error));
+        EXPECT_EQ(error, c.error);
+    }
+    LoadedImage img;
+    std::string error;
+    EXPECT_TRUE(DecodeImage(png, img, error));
+    EXPECT_TRUE(DecodeImage(jpeg, img, error));
+}
+
+TEST(CliTest, JsonString)
+{
+    EXPECT_EQ(JsonString("plain"), "\"plain\"");
+    EXPECT_EQ(JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(JsonString(std::string("\n\t\x1d\x7f\0", 5)), "\"\\n\\t\\u001d\\u007f\\u0000\"");
+    EXPECT_EQ(JsonString("gr\xC3\xBC\xC3\x9F"), "\"gr\xC3\xBC\xC3\x9F\""); // valid UTF-8 kept
+    EXPECT_EQ(JsonString("\xF0\x9F\x98\x80"), "\"\xF0\x9F\x98\x80\"");     // 4-byte sequence kept
+    EXPECT_EQ(JsonString("a\xFF"
+                         "b"),
+              "\"a\xEF\xBF\xBD"
+              "b\"");                                                                  // stray byte replaced
+    EXPECT_EQ(JsonString("\xC3"), "\"\xEF\xBF\xBD\"");                                 // cut sequence replaced
+    EXPECT_EQ(JsonString("\xED\xA0\x80"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""); // surrogate replaced
+}
+
+TEST(CliTest, ReadExitStatus)
+{
+    auto blank = (std::filesystem::temp_directory_path() / "ormix-cli-test-blank.pgm").string();
+    {
+        std::ofstream out(blank, std::ios::binary);
+        out << "P5\n64 64\n255\n" << std::string(64 * 64, '\xFF');
+    }
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{}, ExitUsageError},
+        {{"--frobnicate", blank}, ExitUsageError},
+        {{"--binarizer", "fancy", blank}, ExitUsageError},
+        {{"--max-symbols", "256", blank}, ExitUsageError},
+        {{"--min-line-matches", "0", blank}, ExitUsageError},
+        {{"--formats", "EAN-14", blank}, ExitUsageError},
+        {{"--json=yes", blank}, ExitUsageError},
+        {{"--text-mode"}, ExitUsageError},
+        {{blank}, ExitNotFound},
+        {{Source + "/samples/code128.png"}, ExitFound},
+        {{"--formats", "EAN-13", Source + "/samples/code128.png"}, ExitNotFound},
+        {{"--json", "--text-mode=hex", Source + "/samples/code128.png", blank}, ExitFound},
+        {{Source + "/samples/no-such-file.png", Source + "/samples/code128.png"}, ExitUsageError},
+        {{"--help"}, ExitFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(RunReadCommand(c.args), c.status);
+    }
+    std::filesystem::remove(blank);
+}

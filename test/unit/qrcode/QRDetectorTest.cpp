@@ -1,0 +1,249 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "qrcode/QRDetector.h"
+#include "qrcode/QRDecoder.h"
+#include "qrcode/QRVersion.h"
+
+#include "Barcode.h"
+#include "ReadBarcode.h"
+
+#include "QRTestSymbols.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace Ormix;
+using namespace Ormix::QRCode;
+using namespace Ormix::QRCode::Test;
+
+namespace {
+
+// A module grid drawn at `scale` pixels per module with `border` white pixels around it (set = black).
+BitMatrix Render(const BitMatrix& grid, int scale, int border)
+{
+    BitMatrix image(grid.width() * scale + 2 * border, grid.height() * scale + 2 * border);
+    for (int y = 0; y < grid.height(); ++y)
+        for (int x = 0; x < grid.width(); ++x)
+            if (grid.get(x, y)) image.setRegion(border + x * scale, border + y * scale, scale, scale);
+    return image;
+}
+
+// 8-bit luminance of a rendered image (black 0, white 255), for the reading entry points.
+struct Luminance
+{
+    std::vector<std::uint8_t> pixels;
+    int width, height;
+    explicit Luminance(const BitMatrix& image) : width(image.width()), height(image.height())
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) pixels.push_back(image.get(x, y) ? 0 : 255);
+    }
+    ImageView view() const { return {pixels.data(), width, height, ImageFormat::Lum}; }
+};
+
+// Places a second symbol to the right of the first, both with a quiet zone.
+BitMatrix SideBySide(const BitMatrix& a, const BitMatrix& b)
+{
+    BitMatrix res(a.width() + b.width(), std::max(a.height(), b.height()));
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) res.set(x, y, a.get(x, y));
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) res.set(a.width() + x, y, b.get(x, y));
+    return res;
+}
+
+ConcentricPattern Pattern(double x, double y, int size)
+{
+    ConcentricPattern p;
+    p.x = x;
+    p.y = y;
+    p.size = size;
+    return p;
+}
+
+} // namespace
+
+TEST(QRDetectorTest, PureSymbols)
+{
+    struct Case
+    {
+        const char* name;
+        BitMatrix grid;
+        DetectorResult (*detect)(const BitMatrix&);
+    } cases[] = {
+        {"QR version 7", Grid(Model2V7), DetectPureQR},
+        {"Micro QR M3", Grid(MicroM3L), DetectPureMQR},
+        {"Micro QR M1", Grid(MicroM1), DetectPureMQR},
+        {"rMQR R7x43", Grid(RMQR7x43), DetectPureRMQR},
+    };
+    for (const auto& c : cases) {
+        for (int scale : {1, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << c.name << " scale " << scale);
+            auto image = Render(c.grid, scale, 1);
+            auto r = c.detect(image);
+            ASSERT_TRUE(r.isValid());
+            EXPECT_EQ(r.bits(), c.grid);
+            EXPECT_EQ(r.position().topLeft(), PointI(1, 1));
+            EXPECT_EQ(r.position().bottomRight(), PointI(c.grid.width() * scale, c.grid.height() * scale));
+        }
+    }
+    // a bounding box 2 pixels wider than high is no QR Code symbol
+    auto wide = Render(Grid(Model2V7), 3, 1);
+    BitMatrix widened(wide.width() + 2, wide.height());
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = 0; x < wide.width(); ++x) widened.set(x, y, wide.get(x, y));
+    widened.set(wide.width() + 1, 5);
+    EXPECT_FALSE(DetectPureQR(widened).isValid());
+    // a square image is no rMQR symbol, an rMQR symbol no QR Code symbol
+    EXPECT_FALSE(DetectPureRMQR(Render(Grid(Model2V7), 3, 1)).isValid());
+    EXPECT_FALSE(DetectPureQR(Render(Grid(RMQR7x43), 3, 1)).isValid());
+    EXPECT_FALSE(DetectPureMQR(BitMatrix(30, 30)).isValid());
+}
+
+TEST(QRDetectorTest, PureRMQRStaysInsideTheImage)
+{
+    // Symbols flush with the image border and cut by a few pixels: sampling never reaches outside the image.
+    for (int scale : {2, 3, 4})
+        for (int cutRight = 0; cutRight < scale; ++cutRight)
+            for (int cutBottom = 0; cutBottom < scale; ++cutBottom) {
+                SCOPED_TRACE(testing::Message() << scale << " " << cutRight << " " << cutBottom);
+                auto full = Render(Grid(RMQR7x43), scale, 0);
+                BitMatrix cut(full.width() - cutRight, full.height() - cutBottom);
+                for (int y = 0; y < cut.height(); ++y)
+                    for (int x = 0; x < cut.width(); ++x) cut.set(x, y, full.get(x, y));
+                DetectorResult r;
+                EXPECT_NO_THROW(r = DetectPureRMQR(cut));
+                if (r.isValid()) {
+                    EXPECT_EQ(r.bits().width(), 43);
+                    EXPECT_EQ(r.bits().height(), 7);
+                }
+            }
+}
+
+TEST(QRDetectorTest, FinderPatternSets)
+{
+    // An isosceles right triangle in image orientation: top-left corner, top-right, bottom-left.
+    FinderPatterns patterns = {Pattern(200, 100, 21), Pattern(100, 100, 21), Pattern(100, 200, 21)};
+    auto sets = GenerateFinderPatternSets(patterns);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(PointF(sets[0].topLeft), PointF(100, 100));
+    EXPECT_EQ(PointF(sets[0].topRight), PointF(200, 100));
+    EXPECT_EQ(PointF(sets[0].bottomLeft), PointF(100, 200));
+
+    // The corner angle may lie between 45 and 135 degrees.
+    for (auto [degrees, accepted] : {std::pair(130.0, true), {140.0, false}, {90.0, true}, {70.0, true}}) {
+        SCOPED_TRACE(degrees);
+        double a = degrees / 180 * M_PI;
+        FinderPatterns triangle = {Pattern(100, 100, 21), Pattern(200, 100, 21),
+                                   Pattern(100 + 100 * std::cos(a), 100 + 100 * std::sin(a), 21)};
+        EXPECT_EQ(GenerateFinderPatternSets(triangle).size(), accepted ? 1u : 0u);
+    }
+    // legs of too different lengths, and patterns of too different sizes
+    FinderPatterns uneven = {Pattern(100, 100, 21), Pattern(350, 100, 21), Pattern(100, 200, 21)};
+    EXPECT_TRUE(GenerateFinderPatternSets(uneven).empty());
+    FinderPatterns sizes = {Pattern(200, 100, 10), Pattern(100, 100, 21), Pattern(100, 200, 21)};
+    EXPECT_TRUE(GenerateFinderPatternSets(sizes).empty());
+    FinderPatterns two = {Pattern(200, 100, 21), Pattern(100, 100, 21)};
+    EXPECT_TRUE(GenerateFinderPatternSets(two).empty());
+
+    // Many candidates: at most 256 sets, best first.
+    FinderPatterns grid;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) grid.push_back(Pattern(50 + 150 * x, 50 + 150 * y, 21 + (x + y) % 3));
+    sets = GenerateFinderPatternSets(grid);
+    EXPECT_EQ(sets.size(), 256u);
+    EXPECT_EQ(grid.size(), 400u); // all patterns stay (sorted by size) for Micro QR and rMQR
+}
+
+TEST(QRDetectorTest, SampledSymbols)
+{
+    // The finder search and sampling of a version 7 symbol (version information, alignment grid), rotated by
+    // quarter turns, and a mirrored one.
+    auto grid = Grid(Model2V7);
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        auto image = Render(grid, 4, 16);
+        auto fps = FindFinderPatterns(image, true);
+        EXPECT_EQ(fps.size(), 3u);
+        auto sets = GenerateFinderPatternSets(fps);
+        ASSERT_FALSE(sets.empty());
+        auto r = SampleQR(image, sets.front());
+        ASSERT_TRUE(r.isValid());
+        auto decoded = Decode(r.bits());
+        EXPECT_FALSE(decoded.error()) << ToString(decoded.error());
+        EXPECT_EQ(decoded.versionNumber(), 7);
+        // no Micro QR symbol in the corners of a QR Code symbol
+        for (const auto& fp : fps) EXPECT_FALSE(SampleMQR(image, fp).isValid());
+        grid.rotate90();
+    }
+
+    auto micro = Render(Grid(MicroM3L), 5, 20);
+    auto fps = FindFinderPatterns(micro, true);
+    ASSERT_EQ(fps.size(), 1u);
+    auto r = SampleMQR(micro, fps[0]);
+    ASSERT_TRUE(r.isValid());
+    EXPECT_EQ(r.bits(), Grid(MicroM3L));
+
+    auto rmqr = Render(Grid(RMQR7x43), 5, 20);
+    fps = FindFinderPatterns(rmqr, true);
+    ASSERT_EQ(fps.size(), 1u);
+    r = SampleRMQR(rmqr, fps[0]);
+    ASSERT_TRUE(r.isValid());
+    EXPECT_EQ(r.bits(), Grid(RMQR7x43));
+}
+
+TEST(QRDetectorTest, UnreadableVersionInformationRejectsTheSymbol)
+{
+    auto grid = Grid(Model2V7);
+    int d = grid.width();
+    // four wrong bits in each copy of the version information
+    for (int i = 0; i < 4; ++i) {
+        grid.flip(d - 11 + i % 3, i);
+        grid.flip(i, d - 11 + i % 3);
+    }
+    auto image = Render(grid, 4, 16);
+    auto fps = FindFinderPatterns(image, true);
+    auto sets = GenerateFinderPatternSets(fps);
+    ASSERT_FALSE(sets.empty());
+    EXPECT_FALSE(SampleQR(image, sets.front()).isValid());
+}
+
+TEST(QRDetectorTest, Reader)
+{
+    auto qr = Luminance(Render(Grid(Model2V7), 3, 12));
+    auto rmqr = Luminance(Render(Grid(RMQR7x43), 3, 12));
+    auto pure = ReaderOptions().pureSymbol(true);
+
+    // only the selected formats' pure detectors run
+    EXPECT_FALSE(ReadBarcode(qr.view(), ReaderOptions(pure).formats(BarcodeFormat::MicroQRCode)).isValid());
+    auto r = ReadBarcode(qr.view(), ReaderOptions(pure).formats(BarcodeFormat::QRCode));
+    EXPECT_TRUE(r.isValid());
+    EXPECT_EQ(r.format(), BarcodeFormat::QRCode);
+    EXPECT_EQ(r.version(), "7");
+    EXPECT_EQ(r.ecLevel(), "Q");
+    r = ReadBarcode(rmqr.view(), pure);
+    EXPECT_EQ(r.format(), BarcodeFormat::rMQRCode);
+    EXPECT_EQ(r.text(), "1785");
+
+    // two symbols: the limit holds
+    auto two = Luminance(SideBySide(Render(Grid(Model2V7), 3, 12), Render(Grid(Model2V7), 3, 12)));
+    auto qrOnly = ReaderOptions().formats(BarcodeFormat::QRCode | BarcodeFormat::MicroQRCode | BarcodeFormat::rMQRCode);
+    EXPECT_EQ(ReadBarcodes(two.view(), ReaderOptions(qrOnly).maxSymbols(1)).size(), 1u);
+    EXPECT_EQ(ReadBarcodes(two.view(), qrOnly).size(), 2u);
+
+    // a symbol that fails error correction is reported only on request, with its checksum error
+    auto damaged = Grid(Model2V7);
+    auto functionPattern = Version::Model2(7)->buildFunctionPattern();
+    int n = 0;
+    for (int y = 0; y < damaged.height(); ++y)
+        for (int x = 0; x < damaged.width(); ++x)
+            if (!functionPattern.get(x, y) && n++ % 3 == 0) damaged.flip(x, y);
+    auto bad = Luminance(Render(damaged, 3, 12));
+    EXPECT_TRUE(ReadBarcodes(bad.view(), qrOnly).empty());
+    auto withErrors = ReadBarcodes(bad.view(), ReaderOptions(qrOnly).reportErrors(true));
+    ASSERT_FALSE(withErrors.empty());
+    EXPECT_EQ(withErrors.front().error().type(), Error::Checksum);
+}

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Writes varied QR Code symbols with `ormix write` and checks that zbarimg reads each back exactly.
+
+The texts cover every data mode (numeric, alphanumeric, byte, Kanji) and the character sets that ZBar
+interprets (no ECI for ASCII, ECI 3 ISO-8859-1, ECI 26 UTF-8, Shift_JIS), all four error-correction levels,
+several margins and image sizes, and lengths from 1 character to versions in the thirties."""
+
+import concurrent.futures
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+ALNUM = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:"
+ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
+LATIN1 = "".join(chr(c) for c in range(0xA0, 0x100)) + "abcdefghijklmnopqrstuvwxyz"
+UNICODE = [(0x20, 0x7E), (0xA0, 0x17F), (0x391, 0x3C9), (0x410, 0x44F), (0x5D0, 0x5EA), (0x3041, 0x3093),
+           (0x4E00, 0x9FA5), (0xAC00, 0xD7A3), (0x1F600, 0x1F64F)]
+
+
+def kanji_pool():
+    pool = []
+    for lead in list(range(0x88, 0x98)):
+        for trail in range(0x40, 0xFD):
+            if trail == 0x7F:
+                continue
+            try:
+                c = bytes([lead, trail]).decode("shift_jis")
+            except UnicodeDecodeError:
+                continue
+            if len(c) == 1:
+                pool.append(c)
+    return pool
+
+
+def make_cases(rng):
+    kanji = kanji_pool()
+    kinds = ["numeric", "alnum", "ascii", "latin1", "utf8", "kanji"]
+    cases = []
+    for i in range(240):
+        kind = kinds[i % len(kinds)]
+        # mostly short and medium texts, every tenth one long
+        n = rng.randint(200, 700) if i % 10 == 9 else rng.randint(1, 150)
+        charset = None
+        if kind == "numeric":
+            text = "".join(rng.choice("0123456789") for _ in range(n * 2))
+        elif kind == "alnum":
+            text = "A" + "".join(rng.choice(ALNUM) for _ in range(n))
+        elif kind == "ascii":
+            text = "a" + "".join(rng.choice(ASCII) for _ in range(n))
+        elif kind == "latin1":
+            text = "\u00e9" + "".join(rng.choice(LATIN1) for _ in range(n))
+            charset = "ISO-8859-1"
+        elif kind == "utf8":
+            text = "".join(chr(rng.randint(*rng.choice(UNICODE))) for _ in range(max(1, n // 2)))
+            charset = "UTF-8"
+        else:
+            text = "".join(rng.choice(kanji) for _ in range(max(1, n // 3)))
+            charset = "Shift_JIS"
+        ecc = "LMQH"[i % 4]
+        margin = rng.randint(2, 6)
+        side = rng.randint(300, 500) if n < 200 else 800
+        cases.append({"text": text, "kind": kind, "charset": charset, "ecc": ecc, "margin": margin,
+                      "size": f"{side}x{side}"})
+    return cases
+
+
+def run(ormix, workdir, index, case):
+    path = os.path.join(workdir, f"qr{index:03}.png")
+    cmd = [ormix, "write", "--format", "QRCode", "--ecc", case["ecc"], "--margin", str(case["margin"]),
+           "--size", case["size"]]
+    if case["charset"]:
+        cmd += ["--charset", case["charset"]]
+    cmd += ["--", case["text"], path]
+    w = subprocess.run(cmd, capture_output=True)
+    if w.returncode != 0 or not os.path.exists(path):
+        return f"ormix write failed ({w.returncode}): {w.stderr.decode(errors='replace').strip()}"
+    r = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", path], capture_output=True)
+    if r.returncode != 0:
+        return f"zbarimg found nothing (status {r.returncode})"
+    got = r.stdout.decode("utf-8", errors="replace")
+    if got.endswith("\n"):
+        got = got[:-1]
+    if got != case["text"]:
+        return f"zbarimg read {got[:60]!r}..., expected {case['text'][:60]!r}..."
+    return None
+
+
+def check_cli(ormix, workdir):
+    """The command's other outputs and its failures: one line on stderr and exit status 2."""
+    problems = []
+
+    def write(*args):
+        return subprocess.run([ormix, "write", *args], capture_output=True)
+
+    for args, message in [
+        (["--format", "DataMatrix", "x", "x.png"], "ormix write: the format DataMatrix cannot be written yet"),
+        (["--format", "QRCode", "", "x.png"], "ormix write: Found empty contents"),
+        (["--format", "QRCode", "a" * 2954, "x.png"], "ormix write: Data too big"),
+        (["--format", "QRCode", "--ecc", "H", "1" * 3058, "x.png"], "ormix write: Data too big"),
+        (["--format", "QRCode", "\u65e5\u672c", "x.png"], "ormix write: Unexpected charcode"),
+        (["--format", "QRCode", "--charset", "ASCII", "caf\u00e9", "x.png"], "ormix write: Unexpected charcode"),
+        (["--format", "QRCode", "x", "x.bmp"], "ormix write: unknown output type 'x.bmp' (.png, .svg, .pgm, .txt or -)"),
+        (["--format", "QRCode", "--ecc", "Z", "x", "x.png"],
+         "ormix write: invalid error-correction level 'Z' (L, M, Q or H)"),
+    ]:
+        r = write(*args)
+        err = r.stderr.decode(errors="replace")
+        if r.returncode != 2 or err != message + "\n":
+            problems.append(f"{args[:4]}: status {r.returncode}, stderr {err!r}, expected {message!r}")
+
+    base = os.path.join(workdir, "cli")
+    for ext in ["svg", "pgm", "txt"]:
+        r = write("--format", "QRCode", "--margin", "0", "HELLO", f"{base}.{ext}")
+        if r.returncode != 0:
+            problems.append(f".{ext}: status {r.returncode}")
+            continue
+        data = open(f"{base}.{ext}", "rb").read()
+        ok = {"svg": data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n<svg ') and b'viewBox="0 0 21 21"' in data,
+              "pgm": data.startswith(b"P5\n21 21\n255\n") and len(data) == 13 + 21 * 21,
+              "txt": data.count(b"\n") == 21 and data.startswith(b"X X X X X X X ")}[ext]
+        if not ok:
+            problems.append(f".{ext}: unexpected content {data[:40]!r}")
+    r = write("--format", "QRCode", "HELLO", "-")
+    if r.returncode != 0 or len(r.stdout.decode().splitlines()) != 15 or "\u2588" not in r.stdout.decode():
+        problems.append(f"'-': status {r.returncode}, {len(r.stdout)} bytes")
+    return problems
+
+
+def main():
+    ormix = sys.argv[1] if len(sys.argv) > 1 else "build/release/cli/ormix"
+    if not os.access(ormix, os.X_OK):
+        print(f"zbar-check: {ormix} is not an executable", file=sys.stderr)
+        return 2
+    cases = make_cases(random.Random(20261222))
+    failures = 0
+    with tempfile.TemporaryDirectory() as workdir, concurrent.futures.ThreadPoolExecutor(4) as pool:
+        results = pool.map(lambda ic: run(ormix, workdir, *ic), enumerate(cases))
+        for i, (case, error) in enumerate(zip(cases, results)):
+            if error:
+                failures += 1
+                if failures <= 20:
+                        print(f"case {i} ({case['kind']}, {len(case['text'])} characters, ecc {case['ecc']}, "
+                          f"charset {case['charset']}): {error}")
+        problems = check_cli(ormix, workdir)
+    for p in problems:
+        print(f"ormix write: {p}")
+    kinds = sorted({c["kind"] for c in cases})
+    print(f"zbar-check: {len(cases) - failures} of {len(cases)} symbols read back exactly by zbarimg "
+          f"({', '.join(kinds)}; levels L, M, Q, H)")
+    print(f"zbar-check: {8 + 4 - len(problems)} of 12 command checks passed (messages, exit status, outputs)")
+    return 1 if failures or problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
