@@ -16,6 +16,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 
 namespace Ormix::Cli {
@@ -139,35 +140,34 @@ int RunWriteCommand(const std::vector<std::string>& args)
         return Fail("unknown output type '" + output + "' (.png, .svg, .pgm, .txt or -)");
     if (ext == "png" && !CanWritePng()) return Fail("PNG output is not available: built without libpng");
 
-    BitMatrix matrix;
     try {
         QRCode::Writer writer;
         if (ecLevel) writer.setErrorCorrectionLevel(*ecLevel);
         if (margin) writer.setMargin(*margin);
         writer.setEncoding(charset);
-        matrix = writer.encode(text, width, height);
+        const BitMatrix matrix = writer.encode(text, width, height);
+
+        if (ext == "-") {
+            std::cout << ToString(matrix, false) << std::flush;
+            return std::cout ? EXIT_OK : Fail("cannot write to the standard output");
+        }
+        if (ext == "png") {
+            const std::string error = WritePng(matrix, output);
+            return error.empty() ? EXIT_OK : Fail(error);
+        }
+        if (ext == "pgm") {
+            // SaveAsPBM does not report a file it cannot open
+            if (!std::ofstream(output, std::ios::binary)) return Fail("cannot open " + output + " for writing");
+            SaveAsPBM(matrix, output, 0);
+            return EXIT_OK;
+        }
+        const std::string content = ext == "svg" ? ToSVG(matrix) : ToString(matrix, 'X', ' ', true, false);
+        return WriteText(output, content) ? EXIT_OK : Fail("cannot write " + output);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory (is --size too large?)");
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-
-    if (ext == "-") {
-        std::cout << ToString(matrix, false) << std::flush;
-        return std::cout ? EXIT_OK : Fail("cannot write to the standard output");
-    }
-    if (ext == "png") {
-        const std::string error = WritePng(matrix, output);
-        return error.empty() ? EXIT_OK : Fail(error);
-    }
-    if (ext == "pgm") {
-        {
-            std::ofstream probe(output, std::ios::binary);
-            if (!probe) return Fail("cannot open " + output + " for writing");
-        }
-        SaveAsPBM(matrix, output, 0);
-        return EXIT_OK;
-    }
-    const std::string content = ext == "svg" ? ToSVG(matrix) : ToString(matrix, 'X', ' ', true, false);
-    return WriteText(output, content) ? EXIT_OK : Fail("cannot write " + output);
 }
 
 } // namespace Ormix::Cli

@@ -78,7 +78,7 @@ bool GlobalHistogramBinarizer::getPatternRow(int row, int rotation, PatternRow& 
 {
     const auto view = _buffer.rotated(rotation);
     const int w = view.width();
-    if (w < 3 || row < 0 || row >= view.height()) return false;
+    if (w < 3 || w > MaxPatternRowLength || row < 0 || row >= view.height()) return false;
 
     // Per-thread scratch memory: the row's luminance, gathered at its pixel stride, and its black/white cells.
     struct Scratch

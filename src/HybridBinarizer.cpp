@@ -136,51 +136,62 @@ ORMIX_VECTOR_CLONES void SmoothInnerRow(const std::uint8_t* __restrict own, cons
     }
 }
 
+// Sums and non-zero counts of the 5 thresholds starting at each of n positions.
+ORMIX_VECTOR_CLONES void RowSums5(const std::uint8_t* __restrict t, std::size_t n, std::uint16_t* __restrict sum,
+                                  std::uint16_t* __restrict cnt)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        sum[i] = static_cast<std::uint16_t>(t[i] + t[i + 1] + t[i + 2] + t[i + 3] + t[i + 4]);
+        cnt[i] = static_cast<std::uint16_t>((t[i] != 0) + (t[i + 1] != 0) + (t[i + 2] != 0) + (t[i + 3] != 0) +
+                                            (t[i + 4] != 0));
+    }
+}
+
+// out[i] = the sum of the 5 rows of n values each at `rows`.
+ORMIX_VECTOR_CLONES void ColumnSums5(const std::uint16_t* __restrict rows, std::size_t n, std::uint16_t* __restrict out)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] =
+            static_cast<std::uint16_t>(rows[i] + rows[i + n] + rows[i + 2 * n] + rows[i + 3 * n] + rows[i + 4 * n]);
+}
+
 // Step 2: each threshold averaged with the 5 x 5 blocks around its clamped centre, counting its own threshold
 // twice more; zero thresholds add neither to the sum nor to the count.
 void SmoothThresholds(const std::vector<std::uint8_t>& t, int subW, int subH, std::vector<std::uint8_t>& res)
 {
     const auto at = [subW](int x, int y) { return static_cast<std::size_t>(y) * subW + x; };
-    const int centres = subW - 4; // centre columns 2 .. subW - 3
+    const std::size_t centres = static_cast<std::size_t>(subW) - 4; // centre columns 2 .. subW - 3
 
-    // Horizontal sums and non-zero counts of the 5 thresholds around each centre column, per block row.
-    std::vector<std::uint16_t> rowSum(static_cast<std::size_t>(centres) * subH),
-        rowCnt(static_cast<std::size_t>(centres) * subH);
-    for (int y = 0; y < subH; ++y) {
-        const std::uint8_t* __restrict tr = t.data() + at(0, y);
-        std::uint16_t* __restrict s = rowSum.data() + static_cast<std::size_t>(y) * centres;
-        std::uint16_t* __restrict c = rowCnt.data() + static_cast<std::size_t>(y) * centres;
-        for (int i = 0; i < centres; ++i) {
-            s[i] = static_cast<std::uint16_t>(tr[i] + tr[i + 1] + tr[i + 2] + tr[i + 3] + tr[i + 4]);
-            c[i] = static_cast<std::uint16_t>((tr[i] != 0) + (tr[i + 1] != 0) + (tr[i + 2] != 0) + (tr[i + 3] != 0) +
-                                              (tr[i + 4] != 0));
-        }
-    }
+    // Horizontal sums and non-zero counts of the 5 thresholds around each centre column, kept for the 5 block
+    // rows around the current centre row only (a ring), then their vertical sums: small and cache resident.
+    std::vector<std::uint16_t> scratch(12 * centres);
+    std::uint16_t* ringSum = scratch.data();
+    std::uint16_t* ringCnt = ringSum + 5 * centres;
+    std::uint16_t* boxSum = ringCnt + 5 * centres;
+    std::uint16_t* boxCnt = boxSum + centres;
+    auto computeRow = [&](int y) {
+        RowSums5(t.data() + at(0, y), centres, ringSum + static_cast<std::size_t>(y % 5) * centres,
+                 ringCnt + static_cast<std::size_t>(y % 5) * centres);
+    };
 
-    std::vector<std::uint16_t> boxSum(static_cast<std::size_t>(centres)), boxCnt(static_cast<std::size_t>(centres));
+    int computed = 0; // rows below this one are in the ring
     for (int y = 0; y < subH; ++y) {
         const int cy = std::clamp(y, 2, subH - 3);
-        {
-            const auto* s0 = rowSum.data() + static_cast<std::size_t>(cy - 2) * centres;
-            const auto* c0 = rowCnt.data() + static_cast<std::size_t>(cy - 2) * centres;
-            std::uint16_t* __restrict bs = boxSum.data();
-            std::uint16_t* __restrict bc = boxCnt.data();
-            for (int i = 0; i < centres; ++i) {
-                bs[i] = static_cast<std::uint16_t>(s0[i] + s0[i + centres] + s0[i + 2 * centres] + s0[i + 3 * centres] +
-                                                   s0[i + 4 * centres]);
-                bc[i] = static_cast<std::uint16_t>(c0[i] + c0[i + centres] + c0[i + 2 * centres] + c0[i + 3 * centres] +
-                                                   c0[i + 4 * centres]);
-            }
+        for (; computed <= cy + 2; ++computed) computeRow(computed);
+        if (y == 0 || cy != std::clamp(y - 1, 2, subH - 3)) {
+            // The ring holds exactly the rows cy - 2 .. cy + 2; their order does not matter for the sums.
+            ColumnSums5(ringSum, centres, boxSum);
+            ColumnSums5(ringCnt, centres, boxCnt);
         }
         const auto* tr = t.data() + at(0, y);
         auto* out = res.data() + at(0, y);
-        auto smooth = [&](int x, int ci) {
+        auto smooth = [&](int x, std::size_t ci) {
             const std::uint32_t own = tr[x];
             out[x] = DivideSum(2 * own + boxSum[ci], (own ? 2 : 0) + boxCnt[ci]);
         };
         // The two first and last columns use the clamped centre; the inner ones their own (contiguous, vectorized).
         for (int x : {0, 1}) smooth(x, 0);
-        SmoothInnerRow(tr + 2, boxSum.data(), boxCnt.data(), centres, out + 2);
+        SmoothInnerRow(tr + 2, boxSum, boxCnt, static_cast<int>(centres), out + 2);
         for (int x : {subW - 2, subW - 1}) smooth(x, centres - 1);
     }
 }

@@ -13,19 +13,36 @@ namespace Ormix {
 
 namespace {
 
-// Also compiled for AVX2 (wider vectors and byte shuffles for the interleaved loads), picked at load time.
 // One loop per common layout, with the channel offsets and the pixel stride known at compile time and indexed
-// loads, so that the compiler vectorizes it.
+// loads, so that the compiler vectorizes it. The templates are inlined into plain functions, which are also
+// compiled for AVX2 (wider vectors and byte shuffles for the interleaved loads; see VectorClones.h).
 template <int PS, int R, int G, int B>
-ORMIX_VECTOR_CLONES_TEMPLATE void ConvertRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int w)
+[[gnu::always_inline]] inline void ConvertRowBody(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst,
+                                                  int w)
 {
     for (int x = 0; x < w; ++x) dst[x] = RGBToLum16(src[PS * x + R], src[PS * x + G], src[PS * x + B]);
 }
 
-template <int PS, int R, int G, int B>
-void ConvertFixed(const ImageView& iv, LumImage& lum)
+using ConvertRowFn = void (*)(const std::uint8_t*, std::uint8_t*, int);
+
+ORMIX_VECTOR_CLONES void ConvertRowRGB(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int w)
 {
-    for (int y = 0; y < iv.height(); ++y) ConvertRow<PS, R, G, B>(iv.data(0, y), lum.data(0, y), iv.width());
+    ConvertRowBody<3, 0, 1, 2>(src, dst, w);
+}
+
+ORMIX_VECTOR_CLONES void ConvertRowBGR(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int w)
+{
+    ConvertRowBody<3, 2, 1, 0>(src, dst, w);
+}
+
+ORMIX_VECTOR_CLONES void ConvertRowRGBA(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int w)
+{
+    ConvertRowBody<4, 0, 1, 2>(src, dst, w);
+}
+
+void ConvertFixed(const ImageView& iv, LumImage& lum, ConvertRowFn convertRow)
+{
+    for (int y = 0; y < iv.height(); ++y) convertRow(iv.data(0, y), lum.data(0, y), iv.width());
 }
 
 void ConvertGeneral(const ImageView& iv, LumImage& lum)
@@ -52,9 +69,10 @@ void CopyLum(const ImageView& iv, LumImage& lum)
 // One output row of the rounded N x N block means of dense luminance rows r0 .. r(N-1) (unused ones are null).
 // 16-bit sums suffice (16 * 255 + 8), which doubles the vector width.
 template <int N>
-ORMIX_VECTOR_CLONES_TEMPLATE void DownscaleDenseRow(const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1,
-                                           const std::uint8_t* __restrict r2, const std::uint8_t* __restrict r3,
-                                           std::uint8_t* __restrict out, int w)
+[[gnu::always_inline]] inline void
+DownscaleDenseRowBody(const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1,
+                      const std::uint8_t* __restrict r2, const std::uint8_t* __restrict r3,
+                      std::uint8_t* __restrict out, int w)
 {
     const std::uint8_t* __restrict rows[4] = {r0, r1, r2, r3};
     for (int x = 0; x < w; ++x) {
@@ -63,6 +81,30 @@ ORMIX_VECTOR_CLONES_TEMPLATE void DownscaleDenseRow(const std::uint8_t* __restri
             for (int j = 0; j < N; ++j) sum = static_cast<std::uint16_t>(sum + rows[i][N * x + j]);
         out[x] = static_cast<std::uint8_t>(sum / (N * N));
     }
+}
+
+#define ORMIX_DOWNSCALE_ROW(N)                                                                                         \
+    ORMIX_VECTOR_CLONES void DownscaleDenseRow##N(                                                                     \
+        const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1, const std::uint8_t* __restrict r2,       \
+        const std::uint8_t* __restrict r3, std::uint8_t* __restrict out, int w)                                        \
+    {                                                                                                                  \
+        DownscaleDenseRowBody<N>(r0, r1, r2, r3, out, w);                                                              \
+    }
+ORMIX_DOWNSCALE_ROW(2)
+ORMIX_DOWNSCALE_ROW(3)
+ORMIX_DOWNSCALE_ROW(4)
+#undef ORMIX_DOWNSCALE_ROW
+
+template <int N>
+void DownscaleDenseRow(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2, const std::uint8_t* r3,
+                       std::uint8_t* out, int w)
+{
+    if constexpr (N == 2)
+        DownscaleDenseRow2(r0, r1, r2, r3, out, w);
+    else if constexpr (N == 3)
+        DownscaleDenseRow3(r0, r1, r2, r3, out, w);
+    else
+        DownscaleDenseRow4(r0, r1, r2, r3, out, w);
 }
 
 // The rounded mean of the N x N blocks of `src`, reading the first byte of each pixel. PS is the pixel stride
@@ -116,11 +158,11 @@ ImageView SetupLumImageView(ImageView iv, LumImage& lum, const ReaderOptions& op
     if (format == ImageFormat::Lum)
         CopyLum(iv, lum);
     else if (format == ImageFormat::RGB && ps == 3)
-        ConvertFixed<3, 0, 1, 2>(iv, lum);
+        ConvertFixed(iv, lum, ConvertRowRGB);
     else if (format == ImageFormat::BGR && ps == 3)
-        ConvertFixed<3, 2, 1, 0>(iv, lum);
+        ConvertFixed(iv, lum, ConvertRowBGR);
     else if (format == ImageFormat::RGBA && ps == 4)
-        ConvertFixed<4, 0, 1, 2>(iv, lum);
+        ConvertFixed(iv, lum, ConvertRowRGBA);
     else
         ConvertGeneral(iv, lum);
     return lum;

@@ -13,7 +13,7 @@ std::shared_ptr<const BitMatrix> ThresholdBinarizer::getBlackMatrix() const
 bool ThresholdBinarizer::getPatternRow(int row, int rotation, PatternRow& res) const
 {
     const auto view = _buffer.rotated(rotation);
-    if (row < 0 || row >= view.height() || view.width() < 1) return false;
+    if (row < 0 || row >= view.height() || view.width() < 1 || view.width() > MaxPatternRowLength) return false;
 
     const int stride = view.pixStride();
     const auto* p = view.data(0, row) + ChannelOffset(view);

@@ -146,6 +146,51 @@ std::optional<PointF> FindSubFinderNear(const BitMatrix& image, double moduleSiz
     return {};
 }
 
+// The centre of the light module inside an rMQR alignment pattern (a 3 x 3 dark ring whose outer row belongs to
+// the timing border) near the estimate: the centroid of the light region there, which must be enclosed within
+// one and a half modules of its start and lie within a module of the estimate. (The ring walks of the concentric
+// finder need more than the few pixels such a hole has in small symbols.)
+std::optional<PointF> FindAlignmentRingCentre(const BitMatrix& image, double moduleSize, PointF estimate)
+{
+    if (!IsPlausible(estimate)) return {};
+    const int reach = std::max(2, static_cast<int>(1.5 * moduleSize + 0.5));
+    const int side = 2 * reach + 1;
+    const std::size_t maxArea = static_cast<std::size_t>(4 * moduleSize * moduleSize) + 4;
+    std::vector<PointI> region;
+    std::vector<std::uint8_t> seen;
+    for (auto o : {PointF(0, 0), PointF(0, -1), PointF(0, 1), PointF(-1, 0), PointF(1, 0)}) {
+        auto p = estimate + 0.4 * moduleSize * o;
+        if (!image.isIn(p) || image.get(p)) continue;
+        PointI start(p);
+        auto seenAt = [&](PointI q) -> std::uint8_t& {
+            return seen[(q.y - start.y + reach) * side + (q.x - start.x + reach)];
+        };
+        seen.assign(side * side, 0);
+        region.assign(1, start);
+        seenAt(start) = 1;
+        bool enclosed = true;
+        for (std::size_t i = 0; i < region.size() && enclosed; ++i) {
+            for (PointI d : {PointI(1, 0), PointI(-1, 0), PointI(0, 1), PointI(0, -1)}) {
+                PointI q = region[i] + d;
+                if (!image.isIn(q) || maxAbsComponent(q - start) > reach || region.size() > maxArea) {
+                    enclosed = false;
+                    break;
+                }
+                if (!image.get(q) && !seenAt(q)) {
+                    seenAt(q) = 1;
+                    region.push_back(q);
+                }
+            }
+        }
+        if (!enclosed) continue;
+        PointF sum;
+        for (auto q : region) sum += centered(q);
+        auto c = sum / static_cast<double>(region.size());
+        if (distance(c, estimate) < moduleSize) return c;
+    }
+    return {};
+}
+
 PerspectiveTransform ModuleToImageTransform(int dimension, int cornerInset, PointF topLeft, PointF topRight,
                                             PointF bottomRight, PointF bottomLeft)
 {
@@ -428,11 +473,13 @@ DetectorResult SampleQR(const BitMatrix& image, const FinderPatternSet& fp)
     return SampleGrid(image, dimension, dimension, rois);
 }
 
-DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp)
+DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
 {
     auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
     if (!ringQuad) return {};
-    const auto moduleQuad = Rectangle(7, 7, 0.5);
+    const auto moduleQuad =
+        QuadrilateralF(PointF(0.5, 0.5), PointF(6.5 + ringStretch.x, 0.5),
+                       PointF(6.5 + ringStretch.x, 6.5 + ringStretch.y), PointF(0.5, 6.5 + ringStretch.y));
 
     auto isBlackModule = [&](const PerspectiveTransform& mod2Pix, PointF module) {
         return IsBlackAt(image, mod2Pix(module));
@@ -442,22 +489,9 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp)
         return IsPlausible(p) && image.isIn(p);
     };
 
-    // format bit positions, most significant first
-    constexpr std::array<PointI, 15> FORMAT_INFO_COORDS = {{{1, 8},
-                                                            {2, 8},
-                                                            {3, 8},
-                                                            {4, 8},
-                                                            {5, 8},
-                                                            {6, 8},
-                                                            {7, 8},
-                                                            {8, 8},
-                                                            {8, 7},
-                                                            {8, 6},
-                                                            {8, 5},
-                                                            {8, 4},
-                                                            {8, 3},
-                                                            {8, 2},
-                                                            {8, 1}}};
+    // format bit positions, most significant first: (1, 8) .. (8, 8), then (8, 7) .. (8, 1)
+    std::array<PointI, 15> formatInfoCoords;
+    for (int i = 0; i < 15; ++i) formatInfoCoords[i] = i < 8 ? PointI(i + 1, 8) : PointI(8, 15 - i);
 
     FormatInformation bestFI;
     PerspectiveTransform bestPT;
@@ -469,7 +503,7 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp)
             !isBlackModule(mod2Pix, {8.5, 0.5}))
             continue;
         std::uint32_t formatInfoBits = 0;
-        for (auto c : FORMAT_INFO_COORDS)
+        for (auto c : formatInfoCoords)
             formatInfoBits = formatInfoBits << 1 | (isBlackModule(mod2Pix, centered(c)) ? 1 : 0);
         auto fi = FormatInformation::DecodeMQR(formatInfoBits);
         if (fi.bitErrors < bestFI.bitErrors) {
@@ -491,31 +525,19 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp)
     return SampleGrid(image, dim, dim, bestPT);
 }
 
-DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
+DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
 {
     auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
     if (!ringQuad) return {};
-    const auto moduleQuad = Rectangle(7, 7, 0.5);
+    const auto moduleQuad =
+        QuadrilateralF(PointF(0.5, 0.5), PointF(6.5 + ringStretch.x, 0.5),
+                       PointF(6.5 + ringStretch.x, 6.5 + ringStretch.y), PointF(0.5, 6.5 + ringStretch.y));
 
-    // format bit positions beside the finder, most significant first
-    constexpr std::array<PointI, 18> FORMAT_INFO_COORDS = {{{11, 3},
-                                                            {11, 2},
-                                                            {11, 1},
-                                                            {10, 5},
-                                                            {10, 4},
-                                                            {10, 3},
-                                                            {10, 2},
-                                                            {10, 1},
-                                                            {9, 5},
-                                                            {9, 4},
-                                                            {9, 3},
-                                                            {9, 2},
-                                                            {9, 1},
-                                                            {8, 5},
-                                                            {8, 4},
-                                                            {8, 3},
-                                                            {8, 2},
-                                                            {8, 1}}};
+    // format bit positions beside the finder, most significant first: (11, 3) .. (11, 1), then the columns 10, 9
+    // and 8, each from row 5 up to row 1
+    std::array<PointI, 18> formatInfoCoords;
+    for (int i = 0; i < 18; ++i)
+        formatInfoCoords[i] = i < 3 ? PointI(11, 3 - i) : PointI(10 - (i - 3) / 5, 5 - (i - 3) % 5);
 
     auto moduleValue = [&](const PerspectiveTransform& mod2Pix, PointI module) -> int {
         auto p = mod2Pix(centered(module));
@@ -525,7 +547,6 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
 
     FormatInformation bestFI;
     PerspectiveTransform bestPT;
-    QuadrilateralF bestQuad;
     for (int i = 0; i < 4; ++i) {
         auto quad = RotatedCorners(*ringQuad, i);
         auto mod2Pix = PerspectiveTransform(moduleQuad, quad);
@@ -535,12 +556,11 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
             moduleValue(mod2Pix, {10, 0}) != 1 || moduleValue(mod2Pix, {11, 0}) != 0)
             continue;
         std::uint32_t formatInfoBits = 0;
-        for (auto c : FORMAT_INFO_COORDS) formatInfoBits = formatInfoBits << 1 | (moduleValue(mod2Pix, c) == 1 ? 1 : 0);
+        for (auto c : formatInfoCoords) formatInfoBits = formatInfoBits << 1 | (moduleValue(mod2Pix, c) == 1 ? 1 : 0);
         auto fi = FormatInformation::DecodeRMQR(formatInfoBits, 0);
         if (fi.bitErrors < bestFI.bitErrors) {
             bestFI = fi;
             bestPT = mod2Pix;
-            bestQuad = quad;
         }
     }
     if (bestFI.bitErrors >= 4) return {};
@@ -548,53 +568,55 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp)
     auto [w, h] = Version::SymbolSize(bestFI.versionNumber, Type::rMQR);
     if (w == 0) return {};
 
-    // Refine with the sub-finder pattern in the bottom-right corner.
-    auto subEstimate = bestPT(PointF(w - 3, h - 3));
-    auto a = IsPlausible(subEstimate) ? FindAlignmentNear(image, fp.size / 7, subEstimate) : std::nullopt;
-    if (!a) a = FindSubFinderNear(image, fp.size / 7.0, subEstimate);
-    if (a) {
-        if (auto subQuad = FindConcentricPatternCorners(image, *a, fp.size / 2, 1)) {
-            // The corner order follows from the orientation found with the format information: the finder ring
-            // as rotated there, the sub-finder ring with its top-left corner first, the one that points most
-            // toward module direction (-1, -1) from its centre. (Choosing them by their distances from each
-            // other's centre, or by the nearest module position, fails on long symbols, where the candidates
-            // differ by a small fraction of a module or the first estimate is off by more than one.)
-            auto toModule = bestPT.inverse();
-            auto subCentre = toModule(Center(*subQuad));
-            int subFirst = 0;
-            double bestDot = -1e300;
-            for (int i = 0; i < 4; ++i) {
-                double d = dot(toModule((*subQuad)[i]) - subCentre, PointF(-1, -1));
-                if (d > bestDot) {
-                    bestDot = d;
-                    subFirst = i;
-                }
-            }
-            const auto& rq = bestQuad;
-            auto sq = RotatedCorners(*subQuad, subFirst);
-            // sides: 0 top, 1 right, 2 bottom, 3 left
-            auto side = [](const QuadrilateralF& q, int i) { return RegressionLine(q[i], q[(i + 1) % 4]); };
-            if (h > 9) {
-                PointF tr = (intersect(side(rq, 0), side(sq, 1)) + intersect(side(rq, 2), side(sq, 3))) / 2;
-                PointF bl = (intersect(side(rq, 3), side(sq, 2)) + intersect(side(rq, 1), side(sq, 0))) / 2;
-                bestPT = PerspectiveTransform(QuadrilateralF(PointF(3.5, 3.5), PointF(w - 2.5, 3.5),
-                                                             PointF(w - 2.5, h - 2.5), PointF(3.5, h - 2.5)),
-                                              QuadrilateralF(PointF(fp), tr, *a, bl));
-            } else {
-                // Any quadrilateral spanned by the two patterns of a 7 or 9 module high symbol is so long and
-                // low that a perspective fit turns sub-pixel corner errors into module shifts along the middle.
-                // An affine frame is stable: the vertical module step from the finder ring's left and right
-                // sides, the horizontal one from the finder centre to the sub-finder centre.
-                PointF down = ((rq[3] - rq[0]) + (rq[2] - rq[1])) / 12;
-                PointF across = (*a - PointF(fp) - (h - 6) * down) / (w - 6);
-                PointF tl = PointF(fp) - 3.5 * across - 3.5 * down;
-                bestPT = PerspectiveTransform(
-                    Rectangle(w, h), QuadrilateralF(tl, tl + w * across, tl + w * across + h * down, tl + h * down));
-            }
-        }
+    // Long symbols bend and foreshorten, and the frame of the finder alone drifts by more than a module toward
+    // the far end. Walk along the symbol instead: from the finder, predict the next alignment column, locate its
+    // alignment patterns at the top and bottom, correct the prediction with them, and so on up to the
+    // sub-finder; then sample piecewise between these stations.
+    struct Station
+    {
+        double x;           // module column centre
+        PointF top, bottom; // image points of the module centres (x, 1.5) and (x, h - 1.5)
+    };
+    const double moduleSize = fp.size / 7.0;
+    PointF stepTop = bestPT(PointF(4.5, 1.5)) - bestPT(PointF(3.5, 1.5));
+    PointF stepBottom = bestPT(PointF(4.5, h - 1.5)) - bestPT(PointF(3.5, h - 1.5));
+    std::vector<Station> stations = {{3.5, bestPT(PointF(3.5, 1.5)), bestPT(PointF(3.5, h - 1.5))}};
+    for (int column : Version::rMQR(bestFI.versionNumber)->alignmentCenters()) {
+        const auto last = stations.back();
+        double x = column + 0.5;
+        auto top = FindAlignmentRingCentre(image, moduleSize, last.top + (x - last.x) * stepTop);
+        auto bottom = FindAlignmentRingCentre(image, moduleSize, last.bottom + (x - last.x) * stepBottom);
+        if (!top || !bottom) continue;
+        stepTop = (*top - last.top) / (x - last.x);
+        stepBottom = (*bottom - last.bottom) / (x - last.x);
+        stations.push_back({x, *top, *bottom});
     }
 
-    return SampleGrid(image, w, h, bestPT);
+    // The sub-finder centre (w - 2.5, h - 2.5) lies on the line between the last station's rows, one module
+    // above the bottom one.
+    const auto last = stations.back();
+    double x = w - 2.5;
+    PointF top = last.top + (x - last.x) * stepTop, bottom = last.bottom + (x - last.x) * stepBottom;
+    PointF subEstimate = bottom + (top - bottom) / (h - 3);
+    auto a = FindAlignmentNear(image, fp.size / 7, subEstimate);
+    if (!a) a = FindSubFinderNear(image, moduleSize, subEstimate);
+    if (a) {
+        top = top + (*a - subEstimate);
+        bottom = bottom + (*a - subEstimate);
+    }
+    if (!a && stations.size() == 1) return SampleGrid(image, w, h, bestPT);
+    stations.push_back({x, top, bottom});
+
+    ROIs rois;
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
+        const auto& l = stations[i];
+        const auto& r = stations[i + 1];
+        int x0 = i == 0 ? 0 : static_cast<int>(l.x);
+        int x1 = i + 2 == stations.size() ? w : static_cast<int>(r.x);
+        auto src = QuadrilateralF(PointF(l.x, 1.5), PointF(r.x, 1.5), PointF(r.x, h - 1.5), PointF(l.x, h - 1.5));
+        rois.push_back({x0, x1, 0, h, PerspectiveTransform(src, QuadrilateralF(l.top, r.top, r.bottom, l.bottom))});
+    }
+    return SampleGrid(image, w, h, rois);
 }
 
 namespace {

@@ -39,11 +39,14 @@ FinderPatternSets GenerateFinderPatternSets(FinderPatterns& patterns);
 /// patterns; empty when it cannot be sampled.
 DetectorResult SampleQR(const BitMatrix& image, const FinderPatternSet& fp);
 
-/// The module grid of a Micro QR Code symbol around one finder pattern; empty when there is none.
-DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp);
+/// The module grid of a Micro QR Code symbol around one finder pattern; empty when there is none. ringStretch
+/// (modules, default none) takes the finder's outer ring as that much wider and higher than its nominal 6
+/// modules between corner module centres, for retries when the ring was measured off.
+DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch = {});
 
-/// The module grid of an rMQR Code symbol around one finder pattern; empty when there is none.
-DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp);
+/// The module grid of an rMQR Code symbol around one finder pattern; empty when there is none. ringStretch as
+/// for SampleMQR.
+DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch = {});
 
 /// The module grids of single unrotated, unskewed symbols on a clean background (as made by a generator);
 /// empty when the image does not hold one.

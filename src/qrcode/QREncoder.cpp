@@ -220,8 +220,8 @@ BitArray InterleaveWithECBytes(const BitArray& bits, int numTotalBytes, int numD
 using Word = std::uint64_t;
 
 // The data masks packed like MaskUtil's rows: MaskWords()[mask][y mod 12][c] bit j tells whether the mask
-// inverts module (64 c + j, y). The masks repeat every 12 rows and every 6 columns, so 12 rows of 3 words cover
-// every symbol up to 177 modules wide.
+// inverts module (64 c + j, y). Every mask repeats after 12 rows (the periods are 2, 3, 4 and 6), so 12 rows of
+// 3 words cover every symbol up to 177 modules wide.
 using MaskTable = std::array<std::array<std::array<Word, 3>, 12>, 8>;
 const MaskTable& MaskWords()
 {
@@ -267,7 +267,7 @@ BitMatrix BuildWithBestMask(const BitArray& dataBits, ErrorCorrectionLevel ecLev
                 base[i] |= b;
             }
 
-    // the modules of both format information copies, bit 0 first
+    // holds nothing but the format information of the mask being tried: row 8 and column 8
     Matrix<Trit> formatProbe(size, size, Trit());
     const auto& masks = MaskWords();
     int minPenalty = std::numeric_limits<int>::max();
@@ -279,13 +279,12 @@ BitMatrix BuildWithBestMask(const BitArray& dataBits, ErrorCorrectionLevel ecLev
             }
         // rewrite the format information for this mask: it lies outside the data modules
         EmbedFormatInformation(ecLevel, mask, formatProbe);
-        for (int y : {8}) // row 8 holds the horizontal parts of both copies
-            for (int x = 0; x < size; ++x)
-                if (!formatProbe.get(x, y).isEmpty()) {
-                    auto [i, b] = bit(x, y);
-                    trial[i] = formatProbe.get(x, y) ? trial[i] | b : trial[i] & ~b;
-                }
-        for (int y = 0; y < size; ++y) // column 8 the vertical parts
+        for (int x = 0; x < size; ++x) // row 8: the horizontal parts of both copies
+            if (!formatProbe.get(x, 8).isEmpty()) {
+                auto [i, b] = bit(x, 8);
+                trial[i] = formatProbe.get(x, 8) ? trial[i] | b : trial[i] & ~b;
+            }
+        for (int y = 0; y < size; ++y) // column 8: the vertical parts
             if (y != 8 && !formatProbe.get(8, y).isEmpty()) {
                 auto [i, b] = bit(8, y);
                 trial[i] = formatProbe.get(8, y) ? trial[i] | b : trial[i] & ~b;

@@ -7,6 +7,7 @@
 #include "ConcentricFinder.h"
 #include "DecoderResult.h"
 #include "DetectorResult.h"
+#include "QRBitMatrixParser.h"
 #include "QRDecoder.h"
 #include "QRDetector.h"
 
@@ -70,22 +71,45 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         }
     }
 
-    auto trySingleFinders = [&](BarcodeFormat format,
-                                DetectorResult (*sample)(const BitMatrix&, const ConcentricPattern&)) {
+    // Micro QR and rMQR symbols around single finder patterns.
+    auto trySingleFinders = [&](BarcodeFormat format, auto sampleAndDecode) {
         if (!_opts.hasFormat(format) || limitReached()) return;
         for (const auto& fp : allFPs) {
             if (isUsed(fp)) continue;
-            auto detectorResult = sample(*binImg, fp);
+            auto [detectorResult, decoderResult] = sampleAndDecode(fp);
             if (!detectorResult.isValid()) continue;
-            auto decoderResult = Decode(detectorResult.bits());
             if (decoderResult.isValid(_opts.reportErrors())) {
                 results.emplace_back(std::move(decoderResult), std::move(detectorResult), format);
                 if (limitReached()) return;
             }
         }
     };
-    trySingleFinders(BarcodeFormat::MicroQRCode, SampleMQR);
-    trySingleFinders(BarcodeFormat::rMQRCode, SampleRMQR);
+    // At 1.5 to 2.5 pixels per module the finder ring, the only reference of these symbols, is measured a sizeable
+    // fraction of a module off, which the extrapolation to the far side multiplies. When error correction fails,
+    // retry with the ring taken up to 0.3 modules wider or higher, provided the format information was read
+    // without error (which spares the finder-like patterns of cluttered images the retries). Not for M1, whose two
+    // error detection codewords would let such retries pass wrong grids.
+    auto sampleAndDecode = [binImg](auto sample, const ConcentricPattern& fp) {
+        DetectorResult detectorResult = sample(*binImg, fp, PointF());
+        auto decoderResult = detectorResult.isValid() ? Decode(detectorResult.bits()) : DecoderResult();
+        const auto& bits = detectorResult.bits();
+        bool isM1 = bits.width() == 11 && bits.height() == 11;
+        if (decoderResult.error().type() != Error::Checksum || isM1 || ReadFormatInformation(bits).bitErrors > 0)
+            return std::pair(std::move(detectorResult), std::move(decoderResult));
+        for (int sy = -3; sy <= 3; ++sy)
+            for (int sx = -3; sx <= 3; ++sx) {
+                if (sx == 0 && sy == 0) continue;
+                DetectorResult retry = sample(*binImg, fp, PointF(sx / 10.0, sy / 10.0));
+                if (!retry.isValid()) continue;
+                auto decoded = Decode(retry.bits());
+                if (decoded.isValid()) return std::pair(std::move(retry), std::move(decoded));
+            }
+        return std::pair(std::move(detectorResult), std::move(decoderResult));
+    };
+    trySingleFinders(BarcodeFormat::MicroQRCode,
+                     [&](const ConcentricPattern& fp) { return sampleAndDecode(SampleMQR, fp); });
+    trySingleFinders(BarcodeFormat::rMQRCode,
+                     [&](const ConcentricPattern& fp) { return sampleAndDecode(SampleRMQR, fp); });
 
     return results;
 }

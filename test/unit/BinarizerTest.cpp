@@ -2,6 +2,7 @@
 #include "GlobalHistogramBinarizer.h"
 #include "HybridBinarizer.h"
 #include "ImageView.h"
+#include "ReadBarcode.h"
 #include "ThresholdBinarizer.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,30 @@ TEST(BinarizerTest, HybridMatchesReference)
     }
 }
 
+TEST(BinarizerTest, HybridFillsBlocksWithoutContrast)
+{
+    // Large flat areas give runs of zero thresholds that take the next non-zero one in row-major order (across
+    // block rows), or the last one at the end: a textured patch at various places of a flat image. The flat
+    // luminance lies below the patch's thresholds, so a filled block is black and an unfilled one white.
+    struct Case
+    {
+        int w, h, px, py; // patch origin; negative: no patch
+    };
+    for (auto [w, h, px, py] : {Case{200, 120, 90, 50}, Case{200, 120, 0, 0}, Case{203, 125, 150, 90},
+                                Case{160, 400, 20, 380}, Case{96, 96, -1, -1}}) {
+        SCOPED_TRACE(std::to_string(px) + "," + std::to_string(py));
+        LumImage img(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool inPatch = px >= 0 && x >= px && x < px + 40 && y >= py && y < py + 20;
+                img.data(x, y)[0] =
+                    static_cast<std::uint8_t>(inPatch ? ((x / 3 + y / 3) % 2 ? 220 : 30) : 100 + (x + y) % 3);
+            }
+        HybridBinarizer hybrid(img);
+        EXPECT_EQ(*hybrid.getBitMatrix(), ReferenceHybrid(img));
+    }
+}
+
 TEST(BinarizerTest, HybridLastBlockOverlaps)
 {
     // 44 pixels give 6 block columns; the sixth starts at column 36 and overlaps the fifth (32..39). A dark
@@ -343,8 +368,7 @@ TEST(BinarizerTest, HybridOnSparseViewsIsSafe)
 
     // A bottom-up view (negative row stride, pixel stride 1) is read in place.
     LumImage flipped(61, 45);
-    for (int y = 0; y < 45; ++y)
-        std::copy_n(lum.data(0, y), 61, flipped.data(0, 44 - y));
+    for (int y = 0; y < 45; ++y) std::copy_n(lum.data(0, y), 61, flipped.data(0, 44 - y));
     ImageView bottomUp(flipped.data(0, 44), 61, 45, ImageFormat::Lum, -61);
     EXPECT_EQ(*HybridBinarizer(bottomUp).getBitMatrix(), expected);
 
@@ -406,4 +430,23 @@ TEST(BinarizerTest, ConcurrentMatrixAndRows)
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(ok, std::vector<int>(4, 1));
+}
+
+TEST(BinarizerTest, PatternRowsAreLimitedTo65535Cells)
+{
+    // A longer row could hold a run that does not fit the 16-bit run lengths.
+    std::vector<std::uint8_t> cells(65536, 0);
+    PatternRow res;
+    EXPECT_THROW(GetPatternRow(cells.data(), cells.data() + cells.size(), res), std::invalid_argument);
+    GetPatternRow(cells.data(), cells.data() + 65535, res);
+    EXPECT_EQ(res, PatternRow({65535}));
+
+    // Bitmaps created directly over such a wide view give no rows instead.
+    std::vector<std::uint8_t> pixels(65536 * 2, 200);
+    pixels[100] = 0;
+    ImageView wide(pixels.data(), 65536, 2, ImageFormat::Lum);
+    for (auto binarizer : {Binarizer::Hybrid, Binarizer::GlobalHistogram, Binarizer::Threshold127}) {
+        auto bitmap = CreateBitmap(binarizer, wide);
+        EXPECT_FALSE(bitmap->getPatternRow(0, 0, res));
+    }
 }

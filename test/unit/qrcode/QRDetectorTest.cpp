@@ -31,6 +31,25 @@ BitMatrix Render(const BitMatrix& grid, int scale, int border)
     return image;
 }
 
+// A module grid drawn at `scale` pixels per module, turned by `degrees` about its centre, on a white image large
+// enough for every turn.
+BitMatrix RenderRotated(const BitMatrix& grid, double scale, double degrees)
+{
+    double a = degrees / 180 * M_PI;
+    double diagonal = std::hypot(grid.width(), grid.height()) * scale;
+    int size = static_cast<int>(diagonal) + 40;
+    BitMatrix image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
+            double mx = (std::cos(a) * dx + std::sin(a) * dy) / scale + grid.width() / 2.0;
+            double my = (-std::sin(a) * dx + std::cos(a) * dy) / scale + grid.height() / 2.0;
+            if (mx >= 0 && my >= 0 && mx < grid.width() && my < grid.height() && grid.get(int(mx), int(my)))
+                image.set(x, y);
+        }
+    return image;
+}
+
 // 8-bit luminance of a rendered image (black 0, white 255), for the reading entry points.
 struct Luminance
 {
@@ -193,6 +212,33 @@ TEST(QRDetectorTest, SampledSymbols)
     r = SampleRMQR(rmqr, fps[0]);
     ASSERT_TRUE(r.isValid());
     EXPECT_EQ(r.bits(), Grid(RMQR7x43));
+}
+
+TEST(QRDetectorTest, TurnedSymbols)
+{
+    struct Case
+    {
+        const char* name;
+        BitMatrix grid;
+    } cases[] = {{"version 7", Grid(Model2V7)}, {"M3", Grid(MicroM3L)}, {"R7x43", Grid(RMQR7x43)}};
+    for (const auto& c : cases)
+        for (double degrees : {20.0, 45.0, 100.0, 200.0}) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << degrees);
+            auto image = RenderRotated(c.grid, 4, degrees);
+            auto fps = FindFinderPatterns(image, true);
+            DecoderResult decoded;
+            if (c.grid.width() == c.grid.height() && c.grid.width() > 17) {
+                auto sets = GenerateFinderPatternSets(fps);
+                ASSERT_FALSE(sets.empty());
+                decoded = Decode(SampleQR(image, sets.front()).bits());
+            } else {
+                ASSERT_EQ(fps.size(), 1u);
+                auto r = c.grid.width() == c.grid.height() ? SampleMQR(image, fps[0]) : SampleRMQR(image, fps[0]);
+                decoded = Decode(r.bits());
+            }
+            EXPECT_TRUE(decoded.isValid()) << ToString(decoded.error());
+            EXPECT_EQ(decoded.content().bytes, Decode(c.grid).content().bytes);
+        }
 }
 
 TEST(QRDetectorTest, UnreadableVersionInformationRejectsTheSymbol)

@@ -135,6 +135,12 @@ TEST(QREncoderTest, InputErrors)
     EXPECT_EQ(MessageOf([] { EncodeText(L"\u00E9", L, CharacterSet::ASCII); }), "Unexpected charcode");
     EXPECT_EQ(MessageOf([] { EncodeText(L"\u65E5\u672C"); }), "Unexpected charcode"); // not in ISO-8859-1
     EXPECT_EQ(MessageOf([] { EncodeText(L"\u20AC", L, CharacterSet::SJIS); }), "Unexpected charcode");
+    // code points that no character set has: beyond U+10FFFF, negative, a lone surrogate
+    for (wchar_t c : {static_cast<wchar_t>(0x110000), static_cast<wchar_t>(-5), static_cast<wchar_t>(0xD800)})
+        for (auto charset : {CharacterSet::Unknown, CharacterSet::UTF_8, CharacterSet::SJIS})
+            EXPECT_EQ(MessageOf([=] { EncodeText(std::wstring(L"a") + c, L, charset); }), "Unexpected charcode");
+    // NUL is an ordinary byte
+    EXPECT_EQ(TakeApart(EncodeText(std::wstring(L"a\0b", 3)).matrix).text, std::wstring(L"a\0b", 3));
     EXPECT_EQ(MessageOf([] { EncodeText(L"A", L, CharacterSet::Unknown, 0, false, 8); }), "Invalid mask pattern");
     EXPECT_EQ(MessageOf([] { EncodeText(L"A", L, CharacterSet::Unknown, 0, false, -2); }), "Invalid mask pattern");
     EXPECT_EQ(MessageOf([] { EncodeText(L"A", ErrorCorrectionLevel::Invalid); }), "Invalid error correction level");
