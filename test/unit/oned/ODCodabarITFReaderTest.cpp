@@ -8,42 +8,29 @@ using namespace Ormix;
 using namespace Ormix::OneD;
 using namespace Ormix::OneD::Test;
 
-namespace {
-
-template <typename R>
-Result Decode(const PatternRow& row, const ReaderOptions& opts = {})
-{
-    R reader(opts);
-    PatternView next(row);
-    std::unique_ptr<RowReader::DecodingState> state;
-    return reader.decodePattern(0, next, state);
-}
-
-} // namespace
-
 TEST(ODCodabarITFReaderTest, Codabar)
 {
-    auto res = Decode<CodabarReader>(CodabarRow("A12-34$B"));
+    auto res = DecodeRow<CodabarReader>(CodabarRow("A12-34$B"));
     ASSERT_TRUE(res.isValid());
     EXPECT_EQ(res.text(), "A12-34$B");
     EXPECT_EQ(res.symbologyIdentifier(), "]F0");
 
-    EXPECT_EQ(Decode<CodabarReader>(CodabarRow("C31D"), ReaderOptions().codabarStartStop(false)).text(), "31");
+    EXPECT_EQ(DecodeRow<CodabarReader>(CodabarRow("C31D"), ReaderOptions().codabarStartStop(false)).text(), "31");
     // one data character is not enough
-    EXPECT_FALSE(Decode<CodabarReader>(CodabarRow("A1B")).isValid());
+    EXPECT_FALSE(DecodeRow<CodabarReader>(CodabarRow("A1B")).isValid());
     // an unknown pattern inside fails the row
     auto row = CodabarRow("A1234B");
     row[18] = 40;
-    EXPECT_FALSE(Decode<CodabarReader>(row).isValid());
+    EXPECT_FALSE(DecodeRow<CodabarReader>(row).isValid());
 
     // the quiet zone behind the stop character is at least half of it: 'B' is 13 px at one pixel per module
     // (another bar follows, so that the stop is not the row's last bar)
     row = CodabarRow("A12B", 1);
     row.insert(row.end(), {2, 5});
     row[row.size() - 3] = 6;
-    EXPECT_FALSE(Decode<CodabarReader>(row).isValid());
+    EXPECT_FALSE(DecodeRow<CodabarReader>(row).isValid());
     row[row.size() - 3] = 7;
-    EXPECT_EQ(Decode<CodabarReader>(row).text(), "A12B");
+    EXPECT_EQ(DecodeRow<CodabarReader>(row).text(), "A12B");
 }
 
 TEST(ODCodabarITFReaderTest, ITF)
@@ -65,7 +52,7 @@ TEST(ODCodabarITFReaderTest, ITF)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + " " + c.si);
-        auto res = Decode<ITFReader>(c.row, ReaderOptions().formats(c.formats).itfCheckDigit(c.checkDigit));
+        auto res = DecodeRow<ITFReader>(c.row, ReaderOptions().formats(c.formats).itfCheckDigit(c.checkDigit));
         EXPECT_EQ(res.text(TextMode::Plain), c.hasError ? "123456" : c.text);
         EXPECT_EQ(res.symbologyIdentifier(), c.si);
         EXPECT_EQ(bool(res.error()), c.hasError);
@@ -73,10 +60,10 @@ TEST(ODCodabarITFReaderTest, ITF)
 
     // cropped to the row: the margins must be alike
     auto row = ITFRow("123457", 2);
-    EXPECT_TRUE(Decode<ITFReader>(row).isValid());
+    EXPECT_TRUE(DecodeRow<ITFReader>(row).isValid());
     row.back() = 12; // 4 px in front, 12 px behind: not alike
-    EXPECT_FALSE(Decode<ITFReader>(row).isValid());
+    EXPECT_FALSE(DecodeRow<ITFReader>(row).isValid());
 
     // a start guard close to the row end, with fewer than 10 elements (one character pair) behind it
-    EXPECT_FALSE(Decode<ITFReader>(PatternRow{20, 2, 2, 2, 2, 2, 6, 2, 6, 2, 6, 2, 20}).isValid());
+    EXPECT_FALSE(DecodeRow<ITFReader>(PatternRow{20, 2, 2, 2, 2, 2, 6, 2, 6, 2, 6, 2, 20}).isValid());
 }

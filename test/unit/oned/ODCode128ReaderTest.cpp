@@ -13,10 +13,7 @@ namespace {
 
 Result Decode(const PatternRow& row, const ReaderOptions& opts = {})
 {
-    Code128Reader reader(opts);
-    PatternView next(row);
-    std::unique_ptr<RowReader::DecodingState> state;
-    return reader.decodePattern(0, next, state);
+    return DecodeRow<Code128Reader>(row, opts);
 }
 
 } // namespace

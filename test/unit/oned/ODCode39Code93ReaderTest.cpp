@@ -10,19 +10,6 @@ using namespace Ormix;
 using namespace Ormix::OneD;
 using namespace Ormix::OneD::Test;
 
-namespace {
-
-template <typename R>
-Result Decode(const PatternRow& row, const ReaderOptions& opts = {})
-{
-    R reader(opts);
-    PatternView next(row);
-    std::unique_ptr<RowReader::DecodingState> state;
-    return reader.decodePattern(0, next, state);
-}
-
-} // namespace
-
 TEST(ODCode39Code93ReaderTest, Tables)
 {
     std::set<int> c39(std::begin(CODE39_ENCODINGS), std::end(CODE39_ENCODINGS));
@@ -88,7 +75,7 @@ TEST(ODCode39Code93ReaderTest, Code39)
     cases[3].text = "ABCX";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data + (c.checkDigit ? " check" : "") + (c.fullAscii ? " ascii" : ""));
-        auto res = Decode<Code39Reader>(Code39Row(c.data),
+        auto res = DecodeRow<Code39Reader>(Code39Row(c.data),
                                         ReaderOptions().code39CheckDigit(c.checkDigit).code39FullAscii(c.fullAscii));
         EXPECT_EQ(res.text(TextMode::Plain), c.text);
         EXPECT_EQ(res.symbologyIdentifier(), c.si);
@@ -98,12 +85,12 @@ TEST(ODCode39Code93ReaderTest, Code39)
     // wide elements of 2 modules and a cropped symbol read too
     auto row = Code39Row("CODE39", 2, 0);
     row.back() = 0;
-    EXPECT_EQ(Decode<Code39Reader>(row).text(), "CODE39");
+    EXPECT_EQ(DecodeRow<Code39Reader>(row).text(), "CODE39");
 
     // a gap between characters wider than half a character breaks the symbol
     row = Code39Row("AB");
     row[10] = 40;
-    EXPECT_FALSE(Decode<Code39Reader>(row).isValid());
+    EXPECT_FALSE(DecodeRow<Code39Reader>(row).isValid());
 
     // full ASCII with check character: the check stays at the end unexpanded
     EXPECT_EQ(DecodeCode39AndCode93FullASCII("$A%A/A+Z%U", "$%/+"), std::string("\x01\x1B!z\0", 5));
@@ -112,29 +99,29 @@ TEST(ODCode39Code93ReaderTest, Code39)
 
 TEST(ODCode39Code93ReaderTest, Code93)
 {
-    auto res = Decode<Code93Reader>(Code93Row("CODE93"));
+    auto res = DecodeRow<Code93Reader>(Code93Row("CODE93"));
     ASSERT_TRUE(res.isValid());
     EXPECT_EQ(res.text(), "CODE93");
     EXPECT_EQ(res.symbologyIdentifier(), "]G0");
 
     // full ASCII: (+) A is 'd', then lower case
-    res = Decode<Code93Reader>(Code93Row("dAdB1"));
+    res = DecodeRow<Code93Reader>(Code93Row("dAdB1"));
     EXPECT_EQ(res.text(), "ab1");
 
     // a wrong check character: checksum error and the raw text without check characters
     auto bad = Code93Row("ABCDEF");
-    res = Decode<Code93Reader>(Code93Row("dAXY", false));
+    res = DecodeRow<Code93Reader>(Code93Row("dAXY", false));
     EXPECT_EQ(res.error().type(), Error::Checksum);
     EXPECT_EQ(res.text(TextMode::Plain), "dA");
 
     // a shift character followed by a digit
-    res = Decode<Code93Reader>(Code93Row("A"
+    res = DecodeRow<Code93Reader>(Code93Row("A"
                                          "d1"));
     EXPECT_EQ(res.error().type(), Error::Format);
     EXPECT_EQ(res.error().msg(), "ASCII decoding of Code93 failed");
 
     // too short: at least 3 characters (one data and two checks)
-    EXPECT_FALSE(Decode<Code93Reader>(Code93Row("", true)).isValid());
+    EXPECT_FALSE(DecodeRow<Code93Reader>(Code93Row("", true)).isValid());
 }
 
 TEST(ODCode39Code93ReaderTest, StopQuietZoneIsAtLeastHalfTheStopCharacter)
@@ -148,12 +135,12 @@ TEST(ODCode39Code93ReaderTest, StopQuietZoneIsAtLeastHalfTheStopCharacter)
 
     // Code 39 at one pixel per module: the stop character is 15 px wide, so 7 px behind it are too few, 8 enough.
     auto row = Code39Row("AB", 3, 12, 1);
-    EXPECT_FALSE(Decode<Code39Reader>(withQuietZone(row, 7)).isValid());
-    EXPECT_EQ(Decode<Code39Reader>(withQuietZone(row, 8)).text(), "AB");
+    EXPECT_FALSE(DecodeRow<Code39Reader>(withQuietZone(row, 7)).isValid());
+    EXPECT_EQ(DecodeRow<Code39Reader>(withQuietZone(row, 8)).text(), "AB");
 
     // Code 93: stop character and a 3 px termination bar are 21 px, so 10 px behind them are too few, 11 enough.
     row = Code93Row("CODE93");
     row[row.size() - 2] = 3;
-    EXPECT_FALSE(Decode<Code93Reader>(withQuietZone(row, 10)).isValid());
-    EXPECT_EQ(Decode<Code93Reader>(withQuietZone(row, 11)).text(), "CODE93");
+    EXPECT_FALSE(DecodeRow<Code93Reader>(withQuietZone(row, 10)).isValid());
+    EXPECT_EQ(DecodeRow<Code93Reader>(withQuietZone(row, 11)).text(), "CODE93");
 }

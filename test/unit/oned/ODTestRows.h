@@ -1,11 +1,15 @@
 // Builds synthetic run-length rows for the linear row decoder tests.
 #pragma once
 
+#include "Barcode.h"
 #include "Pattern.h"
+#include "ReaderOptions.h"
+#include "oned/ODRowReader.h"
 #include "oned/ODCode128Patterns.h"
 #include "oned/ODCode39And93Tables.h"
 #include "oned/ODUPCEANCommon.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -215,6 +219,16 @@ inline PatternRow ITFRow(const std::string& digits, int quiet = 10, int scale = 
     }
     b.bar(3).space(1).bar(1).space(quiet);
     return b.row(scale);
+}
+
+/// Runs one row decoder of type R over a whole run-length row, from its first element.
+template <typename R>
+Result DecodeRow(const PatternRow& row, const ReaderOptions& opts = {})
+{
+    R reader(opts);
+    PatternView next(row);
+    std::unique_ptr<RowReader::DecodingState> state;
+    return reader.decodePattern(0, next, state);
 }
 
 } // namespace Ormix::OneD::Test

@@ -12,10 +12,7 @@ namespace {
 
 Result Decode(const PatternRow& row, const ReaderOptions& opts = {})
 {
-    MultiUPCEANReader reader(opts);
-    PatternView next(row);
-    std::unique_ptr<RowReader::DecodingState> state;
-    return reader.decodePattern(0, next, state);
+    return DecodeRow<MultiUPCEANReader>(row, opts);
 }
 
 } // namespace
