@@ -473,13 +473,22 @@ DetectorResult SampleQR(const BitMatrix& image, const FinderPatternSet& fp)
     return SampleGrid(image, dimension, dimension, rois);
 }
 
+namespace {
+
+// The module centres of the finder's outer ring corners, the ring taken ringStretch modules wider and higher.
+QuadrilateralF FinderRingModules(PointF ringStretch)
+{
+    return {PointF(0.5, 0.5), PointF(6.5 + ringStretch.x, 0.5), PointF(6.5 + ringStretch.x, 6.5 + ringStretch.y),
+            PointF(0.5, 6.5 + ringStretch.y)};
+}
+
+} // namespace
+
 DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
 {
     auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
     if (!ringQuad) return {};
-    const auto moduleQuad =
-        QuadrilateralF(PointF(0.5, 0.5), PointF(6.5 + ringStretch.x, 0.5),
-                       PointF(6.5 + ringStretch.x, 6.5 + ringStretch.y), PointF(0.5, 6.5 + ringStretch.y));
+    const auto moduleQuad = FinderRingModules(ringStretch);
 
     auto isBlackModule = [&](const PerspectiveTransform& mod2Pix, PointF module) {
         return IsBlackAt(image, mod2Pix(module));
@@ -529,9 +538,7 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
 {
     auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
     if (!ringQuad) return {};
-    const auto moduleQuad =
-        QuadrilateralF(PointF(0.5, 0.5), PointF(6.5 + ringStretch.x, 0.5),
-                       PointF(6.5 + ringStretch.x, 6.5 + ringStretch.y), PointF(0.5, 6.5 + ringStretch.y));
+    const auto moduleQuad = FinderRingModules(ringStretch);
 
     // format bit positions beside the finder, most significant first: (11, 3) .. (11, 1), then the columns 10, 9
     // and 8, each from row 5 up to row 1
