@@ -51,14 +51,19 @@ E ParseChoice(const std::string& option, const std::string& value, const Choice<
     throw UsageError("invalid value '" + value + "' for " + option + " (accepted: " + names + ")");
 }
 
-std::uint8_t ParseByte(const std::string& option, const std::string& value, int min)
+int ParseInt(const std::string& option, const std::string& value, int min, int max)
 {
     int v = -1;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (ec != std::errc() || ptr != value.data() + value.size() || v < min || v > 255)
+    if (ec != std::errc() || ptr != value.data() + value.size() || v < min || v > max)
         throw UsageError("invalid value '" + value + "' for " + option + " (accepted: an integer from " +
-                         std::to_string(min) + " to 255)");
-    return static_cast<std::uint8_t>(v);
+                         std::to_string(min) + " to " + std::to_string(max) + ")");
+    return v;
+}
+
+std::uint8_t ParseByte(const std::string& option, const std::string& value, int min)
+{
+    return static_cast<std::uint8_t>(ParseInt(option, value, min, 255));
 }
 
 Settings ParseArguments(const std::vector<std::string>& args)
@@ -109,6 +114,10 @@ Settings ParseArguments(const std::vector<std::string>& args)
             flag(), o.useDownscaling(false);
         } else if (name == "--pure") {
             flag(), o.pureSymbol(true);
+        } else if (name == "--downscale-factor") {
+            o.downscaleFactor(static_cast<std::uint8_t>(ParseInt(name, value(), 2, 4)));
+        } else if (name == "--downscale-limit") {
+            o.downscaleLimit(static_cast<std::uint16_t>(ParseInt(name, value(), 0, 65535)));
         } else if (name == "--binarizer") {
             static constexpr Choice<Binarizer> choices[] = {{"hybrid", Binarizer::Hybrid},
                                                             {"global", Binarizer::GlobalHistogram},
@@ -139,6 +148,8 @@ Settings ParseArguments(const std::vector<std::string>& args)
                                                                {"optional", EanAddOnMode::Optional},
                                                                {"mandatory", EanAddOnMode::Mandatory}};
             o.eanAddOn(ParseChoice(name, value(), choices));
+        } else if (name == "--no-code39-full-ascii") {
+            flag(), o.code39FullAscii(false);
         } else if (name == "--code39-check") {
             flag(), o.code39CheckDigit(true);
         } else if (name == "--itf-check") {
@@ -205,12 +216,15 @@ Options:
   --no-invert             do not search for light-on-dark symbols
   --no-downscale          do not search downscaled copies of the image
   --pure                  the image holds exactly one upright symbol with a clean quiet zone
+  --downscale-factor N    size ratio between the downscaled copies: 2, 3 (default) or 4
+  --downscale-limit N     downscale while the larger side exceeds N pixels (default 500)
   --binarizer NAME        hybrid (default), global, threshold or zero
   --text-mode MODE        hri (default), plain, eci, hex or escaped
   --charset NAME          character set of bytes without ECI, e.g. ISO-8859-1, Shift_JIS
   --max-symbols N         stop after N symbols, 0 = no limit (default 255)
   --min-line-matches N    scan lines a linear symbol must be read on (default 2)
   --ean-addon MODE        off (default), optional or mandatory
+  --no-code39-full-ascii  leave Code 39 text as it is, without the full ASCII expansion
   --code39-check          require and verify a Code 39 check character
   --itf-check             verify the ITF check digit
   --no-codabar-start-stop leave out the Codabar start and stop characters

@@ -170,6 +170,10 @@ TEST(CliTest, ReadExitStatus)
         {{"--formats", "EAN-14", blank}, ExitUsageError},
         {{"--json=yes", blank}, ExitUsageError},
         {{"--text-mode"}, ExitUsageError},
+        {{"--downscale-factor", "5", blank}, ExitUsageError},
+        {{"--downscale-factor", "2", blank}, ExitNotFound},
+        {{"--downscale-limit", "65536", blank}, ExitUsageError},
+        {{"--no-code39-full-ascii=1", blank}, ExitUsageError},
         {{blank}, ExitNotFound},
         {{Source + "/samples/code128.png"}, ExitFound},
         {{"--formats", "EAN-13", Source + "/samples/code128.png"}, ExitNotFound},
@@ -182,4 +186,18 @@ TEST(CliTest, ReadExitStatus)
         EXPECT_EQ(RunReadCommand(c.args), c.status);
     }
     std::filesystem::remove(blank);
+}
+
+TEST(CliTest, ReadCode39FullAsciiOption)
+{
+    // the symbol holds "+G+O+L+FP", full ASCII for "golfP"
+    const auto file = Source + "/test/blackbox/Code39/clean/code39-clean-005.png";
+    for (bool fullAscii : {true, false}) {
+        std::vector<std::string> args = {"--formats", "Code39", file};
+        if (!fullAscii) args.insert(args.begin(), "--no-code39-full-ascii");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunReadCommand(args), ExitFound);
+        auto out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(fullAscii ? ": golfP" : ": +G+O+L+FP"), std::string::npos) << out;
+    }
 }
