@@ -7,6 +7,7 @@
 #include "ImageLoader.h"
 #include "Json.h"
 #include "ReadBarcode.h"
+#include "Version.h"
 
 #include <charconv>
 #include <chrono>
@@ -231,6 +232,7 @@ Options:
   --errors                also report symbols found but not decoded cleanly
   --json                  JSON Lines output, one object per symbol
   --help                  this help
+  --version               the library version
 
 Exit status: 0 when a symbol was found, 1 when none was, 2 on a usage error or an unreadable input.
 )";
@@ -241,6 +243,9 @@ int RunReadCommand(const std::vector<std::string>& args)
     for (const auto& a : args)
         if (a == "--help" || a == "-h") {
             std::cout << ReadUsage();
+            return ExitFound;
+        } else if (a == "--version") {
+            std::cout << "ormix " << Version() << "\n";
             return ExitFound;
         }
 

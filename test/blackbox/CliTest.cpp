@@ -180,6 +180,7 @@ TEST(CliTest, ReadExitStatus)
         {{"--json", "--text-mode=hex", Source + "/samples/code128.png", blank}, ExitFound},
         {{Source + "/samples/no-such-file.png", Source + "/samples/code128.png"}, ExitUsageError},
         {{"--help"}, ExitFound},
+        {{"--version"}, ExitFound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
