@@ -273,6 +273,19 @@ public:
         }
         if (!CheckSize(width, height, channels, error)) return false;
         int w = static_cast<int>(width), h = static_cast<int>(height);
+
+        // Refuse a file too short for its declared size before allocating the pixels: a header of a few bytes
+        // must not cost gigabytes. Every ASCII sample takes at least one byte.
+        std::size_t samples = static_cast<std::size_t>(width) * height * channels;
+        std::size_t bytesPerSample = maxval > 255 ? 2 : 1;
+        std::size_t needed = ascii    ? samples
+                             : bitmap ? (static_cast<std::size_t>(w) + 7) / 8 * h
+                                      : samples * bytesPerSample;
+        std::size_t dataStart = ascii ? _pos : _pos + 1; // one whitespace character ends a binary header
+        if (dataStart > _data.size() || _data.size() - dataStart < needed) {
+            error = "truncated PNM";
+            return false;
+        }
         if (!Allocate(image, w, h, channels == 3 ? ImageFormat::RGB : ImageFormat::Lum, error)) return false;
 
         auto scale = [maxval](std::uint64_t v) {
@@ -305,7 +318,6 @@ public:
                 }
             return true;
         }
-        std::size_t bytesPerSample = maxval > 255 ? 2 : 1;
         if (_pos > _data.size() || (_data.size() - _pos) / bytesPerSample < count) {
             error = "truncated PNM";
             return false;

@@ -129,6 +129,15 @@ TEST(CliTest, BrokenInputs)
         EXPECT_FALSE(DecodeImage(c.data, img, error));
         EXPECT_EQ(error, c.error);
     }
+    // a PNM header without its pixels is refused before the pixel memory is allocated
+    for (const char* header : {"P5\n4000 4000\n65535\n", "P3\n4000 4000\n255\n1 2 3", "P4\n4000 4000\n\xFF"}) {
+        SCOPED_TRACE(header);
+        LoadedImage img;
+        std::string error;
+        EXPECT_FALSE(DecodeImage(Bytes(header), img, error));
+        EXPECT_EQ(error, "truncated PNM");
+        EXPECT_EQ(img.pixels.capacity(), 0u);
+    }
     LoadedImage img;
     std::string error;
     EXPECT_TRUE(DecodeImage(png, img, error));
