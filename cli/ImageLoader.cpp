@@ -117,6 +117,7 @@ bool DecodePng(const std::vector<std::uint8_t>& data, LoadedImage& image, std::s
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     int colorType = png_get_color_type(png, info);
     int bitDepth = png_get_bit_depth(png, info);
+    png_size_t fileRowBytes = png_get_rowbytes(png, info); // before the transformations below
 
     // Normalize to 8-bit grey, RGB or RGBA.
     if (bitDepth == 16) png_set_strip_16(png);
@@ -131,8 +132,12 @@ bool DecodePng(const std::vector<std::uint8_t>& data, LoadedImage& image, std::s
 
     int channels = png_get_channels(png, info);
     ImageFormat format = channels == 1 ? ImageFormat::Lum : channels == 3 ? ImageFormat::RGB : ImageFormat::RGBA;
-    if (channels == 2 || channels > 4 || !CheckSize(width, height, channels, error) ||
+    // Deflate compresses at most 1032:1: a file too short for the declared rows (each with its filter byte) is
+    // refused before gigabytes of pixel memory are allocated for a header of a few bytes.
+    bool tooShort = std::uint64_t(height) * (fileRowBytes + 1) / 1032 > data.size();
+    if (channels == 2 || channels > 4 || !CheckSize(width, height, channels, error) || tooShort ||
         !Allocate(image, static_cast<int>(width), static_cast<int>(height), format, error)) {
+        if (tooShort && error.empty()) error = "truncated PNG";
         if (error.empty()) error = "unsupported PNG pixel layout";
         png_destroy_read_struct(&png, &info, nullptr);
         return false;

@@ -121,6 +121,7 @@ TEST(CliTest, BrokenInputs)
         {"PNG wider than 65535", PngHeader(70000, 10),
          "image size 70000x10 exceeds the maximum of 65535 pixels per side"},
         {"PNG beyond memory", PngHeader(60000, 60000), "image size 60000x60000 needs too much memory"},
+        {"PNG header alone", PngHeader(40000, 40000), "truncated PNG"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +129,9 @@ TEST(CliTest, BrokenInputs)
         std::string error;
         EXPECT_FALSE(DecodeImage(c.data, img, error));
         EXPECT_EQ(error, c.error);
+        if (c.data.size() < 100) {
+            EXPECT_EQ(img.pixels.capacity(), 0u) << "pixel memory for a header alone";
+        }
     }
     // a PNM header without its pixels is refused before the pixel memory is allocated
     for (const char* header : {"P5\n4000 4000\n65535\n", "P3\n4000 4000\n255\n1 2 3", "P4\n4000 4000\n\xFF"}) {
