@@ -48,8 +48,8 @@ ImageView::ImageView(const std::uint8_t* data, int size, int width, int height, 
 
 ImageView ImageView::rotated(int degree) const
 {
-    if (!_data) // the empty view stays empty (and silent)
-        return *this;
+    // The turned views go through the checking constructor, so that turning the empty view by a quarter or half
+    // turn warns like any other ImageView(nullptr, 0, 0, ...).
     // (degree + 360) % 360 with the sign of the dividend, computed without overflow for any int.
     switch (static_cast<int>((std::int64_t{degree} + 360) % 360)) {
     case 90:

@@ -98,10 +98,21 @@ TEST(ImageViewTest, Rotated)
     EXPECT_TRUE(same(r90.rotated(270), iv));
     EXPECT_TRUE(same(iv.rotated(std::numeric_limits<int>::max()), iv));
 
-    testing::internal::CaptureStderr();
-    auto empty = ImageView().rotated(90);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(empty.data(), nullptr);
+    // The turned views are built through the checking constructor: turning the empty view gives the empty view
+    // with the deprecation warning, except for angles that return the view unchanged.
+    for (int angle : {90, 180, 270, 0, 45}) {
+        SCOPED_TRACE(angle);
+        testing::internal::CaptureStderr();
+        auto empty = ImageView().rotated(angle);
+        EXPECT_EQ(
+            testing::internal::GetCapturedStderr(),
+            angle % 90 || angle == 0
+                ? ""
+                : "ormix deprecation warning: ImageView(nullptr, ...) will throw in the future, use ImageView()\n");
+        EXPECT_EQ(empty.data(), nullptr);
+        EXPECT_EQ(empty.width(), 0);
+        EXPECT_EQ(empty.format(), ImageFormat::None);
+    }
     EXPECT_EQ(ImageView().cropped(1, 1, 2, 2).width(), 0);
 }
 
