@@ -26,7 +26,7 @@ ImageView::ImageView(const std::uint8_t* data, int width, int height, ImageForma
     // The default row stride width * pixStride must not overflow: compute it in 64 bits.
     if (!rowStride) {
         auto rs = static_cast<std::int64_t>(width) * _pixStride;
-        if (rs > std::numeric_limits<int>::max())
+        if (rs > std::numeric_limits<int>::max() || rs < std::numeric_limits<int>::min())
             throw std::invalid_argument("ImageView parameters are inconsistent (out of bounds)");
         _rowStride = static_cast<int>(rs);
     }

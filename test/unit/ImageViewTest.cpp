@@ -60,6 +60,7 @@ TEST(ImageViewTest, Construction)
     EXPECT_EQ(InvalidArgumentMessage([&] { ImageView(px, 10, -1, ImageFormat::Lum); }), SizeMsg);
     // The default row stride must fit in an int.
     EXPECT_THROW(ImageView(px, std::numeric_limits<int>::max(), 1, ImageFormat::RGBA), std::invalid_argument);
+    EXPECT_THROW(ImageView(px, 1 << 30, 1, ImageFormat::Lum, 0, -4), std::invalid_argument); // negative pixel stride
 
     // The variant with a buffer size checks that every pixel lies inside the buffer.
     EXPECT_NO_THROW(ImageView(px, 36, 4, 3, ImageFormat::RGB));
