@@ -97,16 +97,21 @@ BitMatrix Inflate(BitMatrix&& input, int outWidth, int outHeight, int quietZone)
                      static_cast<int>(std::min<std::int64_t>(outH, INT32_MAX)));
     if (input.empty()) return result;
 
-    const int scale =
-        static_cast<int>(std::min((outW - 2 * quietZone) / codeWidth, (outH - 2 * quietZone) / codeHeight));
+    // In 64 bits: a (negative) quiet zone near the int range must not overflow. Positions and sizes beyond the int
+    // range lie outside the matrix, so clamping them keeps setRegion's own error for a symbol that does not fit.
+    const std::int64_t qz2 = 2 * static_cast<std::int64_t>(quietZone);
+    const std::int64_t scale = std::min((outW - qz2) / codeWidth, (outH - qz2) / codeHeight);
     if (scale < 1) return result;
-    const int leftPadding = static_cast<int>((outW - codeWidth * scale) / 2);
-    const int topPadding = static_cast<int>((outH - codeHeight * scale) / 2);
+    const std::int64_t leftPadding = (outW - codeWidth * scale) / 2;
+    const std::int64_t topPadding = (outH - codeHeight * scale) / 2;
+    const auto fit = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -1, INT32_MAX)); };
 
-    for (int inputY = 0, outputY = topPadding; inputY < codeHeight; ++inputY, outputY += scale) {
+    for (int inputY = 0; inputY < codeHeight; ++inputY) {
         const auto* src = input.row(inputY);
-        for (int inputX = 0, outputX = leftPadding; inputX < codeWidth; ++inputX, outputX += scale)
-            if (src[inputX]) result.setRegion(outputX, outputY, scale, scale);
+        for (int inputX = 0; inputX < codeWidth; ++inputX)
+            if (src[inputX])
+                result.setRegion(fit(leftPadding + inputX * scale), fit(topPadding + inputY * scale), fit(scale),
+                                 fit(scale));
     }
     return result;
 }

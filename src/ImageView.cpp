@@ -26,7 +26,7 @@ ImageView::ImageView(const std::uint8_t* data, int width, int height, ImageForma
     // The default row stride width * pixStride must not overflow: compute it in 64 bits.
     if (!rowStride) {
         auto rs = static_cast<std::int64_t>(width) * _pixStride;
-        if (rs > std::numeric_limits<int>::max())
+        if (rs > std::numeric_limits<int>::max() || rs < std::numeric_limits<int>::min())
             throw std::invalid_argument("ImageView parameters are inconsistent (out of bounds)");
         _rowStride = static_cast<int>(rs);
     }
@@ -48,8 +48,8 @@ ImageView::ImageView(const std::uint8_t* data, int size, int width, int height, 
 
 ImageView ImageView::rotated(int degree) const
 {
-    if (!_data) // the empty view stays empty (and silent)
-        return *this;
+    // The turned views go through the checking constructor, so that turning the empty view by a quarter or half
+    // turn warns like any other ImageView(nullptr, 0, 0, ...).
     // (degree + 360) % 360 with the sign of the dividend, computed without overflow for any int.
     switch (static_cast<int>((std::int64_t{degree} + 360) % 360)) {
     case 90:

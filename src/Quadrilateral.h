@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace Ormix {
 
@@ -117,10 +119,13 @@ template <typename PointT>
 bool IsInside(const PointT& p, const Quadrilateral<PointT>& q)
 {
     // Test the side of p against each directed edge: inside when all are negative, or all non-negative.
+    // Integer coordinates are widened: products of image-sized differences (up to 65535) overflow an int.
+    using V = typename PointT::value_t;
+    using W = std::conditional_t<std::is_integral_v<V>, std::int64_t, V>;
     int pos = 0, neg = 0;
     for (int i = 0; i < 4; ++i) {
         auto a = q[i], b = q[(i + 1) % 4];
-        auto c = (b.x - a.x) * (a.y - p.y) + (b.y - a.y) * (p.x - a.x);
+        auto c = (W(b.x) - a.x) * (W(a.y) - p.y) + (W(b.y) - a.y) * (W(p.x) - a.x);
         (c < 0 ? neg : pos)++;
     }
     return pos == 4 || neg == 4;

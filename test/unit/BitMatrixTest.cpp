@@ -166,6 +166,18 @@ TEST(BitMatrixTest, Inflate)
     EXPECT_EQ(Inflate(BitMatrix(), 5, 3, 0), BitMatrix(5, 3));
     EXPECT_EQ(Inflate(BitMatrix(), 0, 0, 2), BitMatrix(4, 4));
     EXPECT_EQ(Inflate(BitMatrix(), 0, 0, 0), BitMatrix());
+
+    // A negative quiet zone can scale the symbol beyond the output; the cells that do not fit raise setRegion's
+    // error, also for quiet zones whose double overflows an int.
+    for (int quietZone : {-10, -2000000000}) {
+        SCOPED_TRACE(quietZone);
+        try {
+            Inflate(grid.copy(), 100, 100, quietZone);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "BitMatrix::setRegion(): Left and top must be nonnegative");
+        }
+    }
 }
 
 TEST(BitMatrixTest, Deflate)

@@ -60,6 +60,7 @@ TEST(ImageViewTest, Construction)
     EXPECT_EQ(InvalidArgumentMessage([&] { ImageView(px, 10, -1, ImageFormat::Lum); }), SizeMsg);
     // The default row stride must fit in an int.
     EXPECT_THROW(ImageView(px, std::numeric_limits<int>::max(), 1, ImageFormat::RGBA), std::invalid_argument);
+    EXPECT_THROW(ImageView(px, 1 << 30, 1, ImageFormat::Lum, 0, -4), std::invalid_argument); // negative pixel stride
 
     // The variant with a buffer size checks that every pixel lies inside the buffer.
     EXPECT_NO_THROW(ImageView(px, 36, 4, 3, ImageFormat::RGB));
@@ -98,10 +99,21 @@ TEST(ImageViewTest, Rotated)
     EXPECT_TRUE(same(r90.rotated(270), iv));
     EXPECT_TRUE(same(iv.rotated(std::numeric_limits<int>::max()), iv));
 
-    testing::internal::CaptureStderr();
-    auto empty = ImageView().rotated(90);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(empty.data(), nullptr);
+    // The turned views are built through the checking constructor: turning the empty view gives the empty view
+    // with the deprecation warning, except for angles that return the view unchanged.
+    for (int angle : {90, 180, 270, 0, 45}) {
+        SCOPED_TRACE(angle);
+        testing::internal::CaptureStderr();
+        auto empty = ImageView().rotated(angle);
+        EXPECT_EQ(
+            testing::internal::GetCapturedStderr(),
+            angle % 90 || angle == 0
+                ? ""
+                : "ormix deprecation warning: ImageView(nullptr, ...) will throw in the future, use ImageView()\n");
+        EXPECT_EQ(empty.data(), nullptr);
+        EXPECT_EQ(empty.width(), 0);
+        EXPECT_EQ(empty.format(), ImageFormat::None);
+    }
     EXPECT_EQ(ImageView().cropped(1, 1, 2, 2).width(), 0);
 }
 

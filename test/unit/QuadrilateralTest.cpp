@@ -19,6 +19,13 @@ TEST(QuadrilateralTest, IsInside)
     EXPECT_TRUE(IsInside(PointI{5, 5}, mirrored));
     EXPECT_TRUE(IsInside(PointI{0, 0}, mirrored));
     EXPECT_TRUE(IsInside(PointI{10, 5}, mirrored));
+
+    // Corners and points across the largest images: the edge products exceed the int range.
+    QuadrilateralI big(PointI{65535, 0}, {0, 0}, {0, 65535}, {65535, 65535});
+    EXPECT_TRUE(IsInside(PointI{60000, 60000}, big));
+    EXPECT_TRUE(IsInside(PointI{5000, 60000}, big));
+    EXPECT_FALSE(IsInside(PointI{60000, 65536}, big));
+    EXPECT_FALSE(IsInside(PointI{-60000, 60000}, big));
 }
 
 TEST(QuadrilateralTest, BoundingBoxes)
