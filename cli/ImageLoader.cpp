@@ -376,9 +376,13 @@ bool ReadStream(std::istream& in, std::vector<std::uint8_t>& data, std::uint64_t
     while (in) {
         if (data.size() > maxBytes) return false;
         std::size_t old = data.size();
-        if (old + Chunk > data.capacity()) // grow by doubling, but never far beyond the limit
-            data.reserve(
-                static_cast<std::size_t>(std::min<std::uint64_t>(2 * data.capacity() + Chunk, maxBytes + Chunk)));
+        if (old + Chunk > data.capacity()) {
+            // grow by doubling; the step that would pass half the limit goes to the limit at once, so that the
+            // buffer is never copied into one beyond it
+            std::uint64_t capacity = 2 * std::uint64_t(data.capacity()) + Chunk;
+            if (2 * capacity > maxBytes) capacity = maxBytes + Chunk;
+            data.reserve(static_cast<std::size_t>(capacity));
+        }
         data.resize(old + Chunk);
         in.read(reinterpret_cast<char*>(data.data() + old), Chunk);
         data.resize(old + static_cast<std::size_t>(in.gcount()));
