@@ -369,12 +369,36 @@ bool DecodeImage(const std::vector<std::uint8_t>& data, LoadedImage& image, std:
     return false;
 }
 
+bool ReadStream(std::istream& in, std::vector<std::uint8_t>& data, std::uint64_t maxBytes)
+{
+    data.clear();
+    constexpr std::size_t Chunk = 1 << 20;
+    while (in) {
+        if (data.size() > maxBytes) return false;
+        std::size_t old = data.size();
+        if (old + Chunk > data.capacity()) {
+            // grow by doubling; the step that would pass half the limit goes to the limit at once, so that the
+            // buffer is never copied into one beyond it
+            std::uint64_t capacity = 2 * std::uint64_t(data.capacity()) + Chunk;
+            if (2 * capacity > maxBytes) capacity = maxBytes + Chunk;
+            data.reserve(static_cast<std::size_t>(capacity));
+        }
+        data.resize(old + Chunk);
+        in.read(reinterpret_cast<char*>(data.data() + old), Chunk);
+        data.resize(old + static_cast<std::size_t>(in.gcount()));
+    }
+    return data.size() <= maxBytes;
+}
+
 bool LoadImage(const std::string& path, LoadedImage& image, std::string& error)
 {
     std::vector<std::uint8_t> data;
     try {
         if (path == "-") {
-            data.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+            if (!ReadStream(std::cin, data, MaxFileBytes)) {
+                error = "file too large";
+                return false;
+            }
         } else {
             std::error_code ec;
             if (std::filesystem::is_directory(path, ec)) {
@@ -386,13 +410,12 @@ bool LoadImage(const std::string& path, LoadedImage& image, std::string& error)
                 error = std::strerror(errno);
                 return false;
             }
-            // no image of at most 65535 x 65535 pixels needs a file this big
+            // a device such as /dev/zero has no size: the read itself stops at the limit
             auto size = std::filesystem::file_size(path, ec);
-            if (!ec && size > MaxImageBytes * 2) {
+            if ((!ec && size > MaxFileBytes) || !ReadStream(in, data, MaxFileBytes)) {
                 error = "file too large";
                 return false;
             }
-            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             if (in.bad()) {
                 error = "read error";
                 return false;

@@ -6,6 +6,7 @@
 #include "ImageView.h"
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ struct LoadedImage
 inline constexpr int MaxImageSide = 65535;
 /// Decoded images above this many bytes are refused rather than risking exhaustion of memory.
 inline constexpr std::uint64_t MaxImageBytes = std::uint64_t(1) << 31;
+
+/// No image of at most 65535 x 65535 pixels needs a file larger than this.
+inline constexpr std::uint64_t MaxFileBytes = MaxImageBytes * 2;
+
+/// Reads `in` to its end into `data`; false (with `data` holding what was read so far) as soon as it holds more
+/// than maxBytes, so that an endless stream (standard input, /dev/zero) cannot exhaust memory.
+bool ReadStream(std::istream& in, std::vector<std::uint8_t>& data, std::uint64_t maxBytes);
 
 /// Decodes a PNG, JPEG or PNM (P1 to P6) image held in memory; the type is taken from the content, not the name.
 /// On failure returns false and sets `error` to a one-line reason ("not a PNG, JPEG or PNM image", "truncated

@@ -120,6 +120,7 @@ bool EAN8(PartialResult& res, PatternView begin)
     CHECK(HaveSevenModuleDigits(begin, offsets, 8, moduleSize));
 
     auto next = begin.window(3, 4);
+    res.txt.clear(); // a failed EAN-13 attempt on the same guard may have left digits behind
     CHECK(DecodeDigits(4, next, res.txt));
     next = next.window(5, 4);
     CHECK(DecodeDigits(4, next, res.txt));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 using namespace Ormix;
 using namespace Ormix::Cli;
@@ -129,9 +130,7 @@ TEST(CliTest, BrokenInputs)
         std::string error;
         EXPECT_FALSE(DecodeImage(c.data, img, error));
         EXPECT_EQ(error, c.error);
-        if (c.data.size() < 100) {
-            EXPECT_EQ(img.pixels.capacity(), 0u) << "pixel memory for a header alone";
-        }
+        if (c.data.size() < 100) { EXPECT_EQ(img.pixels.capacity(), 0u) << "pixel memory for a header alone"; }
     }
     // a PNM header without its pixels is refused before the pixel memory is allocated
     for (const char* header : {"P5\n4000 4000\n65535\n", "P3\n4000 4000\n255\n1 2 3", "P4\n4000 4000\n\xFF"}) {
@@ -214,4 +213,22 @@ TEST(CliTest, ReadCode39FullAsciiOption)
         auto out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find(fullAscii ? ": golfP" : ": +G+O+L+FP"), std::string::npos) << out;
     }
+}
+
+TEST(CliTest, ReadStreamStopsAtTheLimit)
+{
+    std::vector<std::uint8_t> data;
+    std::istringstream ten("0123456789");
+    EXPECT_TRUE(ReadStream(ten, data, 10));
+    EXPECT_EQ(std::string(data.begin(), data.end()), "0123456789");
+    std::istringstream tooLong("0123456789");
+    EXPECT_FALSE(ReadStream(tooLong, data, 9));
+    std::istringstream empty;
+    EXPECT_TRUE(ReadStream(empty, data, 0));
+    EXPECT_TRUE(data.empty());
+    // an endless device ends the read at the limit instead of exhausting memory
+    std::ifstream zero("/dev/zero", std::ios::binary);
+    ASSERT_TRUE(zero);
+    EXPECT_FALSE(ReadStream(zero, data, 3 << 20));
+    EXPECT_LE(data.size(), (3u << 20) + (1u << 20));
 }

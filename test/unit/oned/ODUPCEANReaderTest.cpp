@@ -103,3 +103,24 @@ TEST(ODUPCEANReaderTest, ConvertUPCEtoUPCA)
     EXPECT_EQ(ConvertUPCEtoUPCA("01234548"), "012340000058");
     EXPECT_EQ(ConvertUPCEtoUPCA("012345"), "012345");
 }
+
+TEST(ODUPCEANReaderTest, EAN8AfterAFailedEAN13AttemptOnTheSameGuard)
+{
+    // An EAN-8 followed by more bars, laid out so that the EAN-13 attempt finds its middle and end guards (a 1 2 2 2 1
+    // run at element 27, a 1 1 1 guard at element 56) and decodes four digits before it fails on the EAN-8 middle
+    // guard. The EAN-8 text must not start with what that attempt left behind.
+    using namespace UPCEANCommon;
+    const std::string digits = "12340118";
+    RowBuilder r;
+    r.space(9).widths(std::array{1, 1, 1});
+    for (int i = 0; i < 4; ++i) r.widths(L_PATTERNS[digits[i] - '0'], false);
+    r.widths(std::array{1, 1, 1, 1, 1}, false);
+    for (int i = 4; i < 8; ++i) r.widths(L_PATTERNS[digits[i] - '0'], true);
+    r.widths(std::array{1, 1, 1}, true).space(7);
+    r.widths(std::array{2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1}).widths(std::array{1, 1, 1}).space(10);
+
+    auto res = Decode(r.row(), ReaderOptions().formats(BarcodeFormat::EAN13 | BarcodeFormat::EAN8));
+    EXPECT_EQ(res.format(), BarcodeFormat::EAN8);
+    EXPECT_EQ(res.text(), digits);
+    EXPECT_FALSE(res.error());
+}
