@@ -12,6 +12,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace Ormix;
 using namespace Ormix::Cli;
 
@@ -164,7 +166,9 @@ TEST(CliTest, JsonString)
 
 TEST(CliTest, ReadExitStatus)
 {
-    auto blank = (std::filesystem::temp_directory_path() / "ormix-cli-test-blank.pgm").string();
+    // A name of this process's own, so that test runs at the same time do not write over each other's file.
+    auto blank = (std::filesystem::temp_directory_path() /
+                  ("ormix-cli-test-blank-" + std::to_string(::getpid()) + ".pgm")).string();
     {
         std::ofstream out(blank, std::ios::binary);
         out << "P5\n64 64\n255\n" << std::string(64 * 64, '\xFF');
