@@ -167,8 +167,9 @@ TEST(CliTest, JsonString)
 TEST(CliTest, ReadExitStatus)
 {
     // A name of this process's own, so that test runs at the same time do not write over each other's file.
-    auto blank = (std::filesystem::temp_directory_path() /
-                  ("ormix-cli-test-blank-" + std::to_string(::getpid()) + ".pgm")).string();
+    auto blank =
+        (std::filesystem::temp_directory_path() / ("ormix-cli-test-blank-" + std::to_string(::getpid()) + ".pgm"))
+            .string();
     {
         std::ofstream out(blank, std::ios::binary);
         out << "P5\n64 64\n255\n" << std::string(64 * 64, '\xFF');
