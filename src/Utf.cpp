@@ -3,6 +3,8 @@
  */
 #include "Utf.h"
 
+#include "Utf8Automaton.h"
+
 #include <array>
 #include <cstdio>
 
@@ -10,28 +12,7 @@ namespace Ormix {
 
 namespace {
 
-constexpr uint32_t UTF8_ACCEPT = 0;
-
-// Bjoern Hoehrmann's "Flexible and Economical UTF-8 Decoder": the first 256 entries give the character class of
-// each byte, the remaining 108 the transitions indexed by 256 + state + class (states are multiples of 12).
-constexpr std::array<uint8_t, 364> UTF8_DFA = {
-    // byte classes, 0x00..0x7F
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
-    // 0x80..0xFF
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,   //
-    7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,   //
-    8, 8, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,   //
-    10, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 3, 3, 11, 6, 6, 6, 5, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, //
-    // transitions
-    0, 12, 24, 36, 60, 96, 84, 12, 12, 12, 48, 72, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12,  //
-    12, 0, 12, 12, 12, 12, 12, 0, 12, 0, 12, 12, 12, 24, 12, 12, 12, 12, 12, 24, 12, 24, 12, 12,    //
-    12, 12, 12, 12, 12, 12, 12, 24, 12, 12, 12, 12, 12, 24, 12, 12, 12, 12, 12, 12, 12, 24, 12, 12, //
-    12, 12, 12, 12, 12, 12, 12, 36, 12, 36, 12, 12, 12, 36, 12, 12, 12, 12, 12, 36, 12, 36, 12, 12, //
-    12, 36, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12,                                                 //
-};
+constexpr uint32_t UTF8_ACCEPT = Utf8Automaton::Accept;
 
 constexpr std::array<const char*, 32> ASCII_CONTROL_NAMES = {
     "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",  "VT",  "FF", "CR", "SO", "SI",
@@ -65,10 +46,7 @@ bool IsNonGraphical(uint32_t c)
 
 uint32_t Utf8Decode(uint8_t byte, uint32_t& state, uint32_t& codePoint)
 {
-    uint32_t type = UTF8_DFA[byte];
-    codePoint = state != UTF8_ACCEPT ? (byte & 0x3Fu) | (codePoint << 6) : (0xFFu >> type) & byte;
-    state = UTF8_DFA[256 + state + type];
-    return state;
+    return state = Utf8Automaton::Step(state, byte, codePoint);
 }
 
 std::wstring FromUtf8(std::string_view utf8) { return FromUtf8Impl(utf8); }

@@ -1,5 +1,7 @@
 #include "eci/zueci.h"
 
+#include "Utf8Automaton.h"
+
 #include "eci/zueci_big5.h"
 #include "eci/zueci_gb18030.h"
 #include "eci/zueci_gb2312.h"
@@ -22,45 +24,14 @@ namespace {
 // ---------------------------------------------------------------------------------------------------------------
 // UTF-8
 
-// Hoehrmann's UTF-8 automaton: 256 byte classes, then the transitions indexed by 256 + state + class.
-// State 0 accepts, 12 rejects; only well-formed UTF-8 reaches state 0 again.
-constexpr uint32_t kUtf8Accept = 0;
-constexpr uint32_t kUtf8Reject = 12;
-constexpr uint8_t kUtf8Dfa[364] = {
-    // byte classes
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // 00..1F
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // 20..3F
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // 40..5F
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // 60..7F
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,   // 80..9F
-    7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,   // A0..BF
-    8, 8, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,   // C0..DF
-    10, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 3, 3, 11, 6, 6, 6, 5, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, // E0..FF
-    // transitions: one row of 12 classes per state
-    0, 12, 24, 36, 60, 96, 84, 12, 12, 12, 48, 72,  // 0: start
-    12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, // 12: reject
-    12, 0, 12, 12, 12, 12, 12, 0, 12, 0, 12, 12,    // 24: one continuation byte to go
-    12, 24, 12, 12, 12, 12, 12, 24, 12, 24, 12, 12, // 36: two to go
-    12, 12, 12, 12, 12, 12, 12, 24, 12, 12, 12, 12, // 48: after E0, A0..BF
-    12, 24, 12, 12, 12, 12, 12, 12, 12, 24, 12, 12, // 60: after ED, 80..9F
-    12, 12, 12, 12, 12, 12, 12, 36, 12, 36, 12, 12, // 72: after F0, 90..BF
-    12, 36, 12, 12, 12, 12, 12, 36, 12, 36, 12, 12, // 84: after F1..F3, three to go
-    12, 36, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, // 96: after F4, 80..8F
-};
-
-inline uint32_t Utf8Step(uint32_t state, uint8_t byte, uint32_t& cp)
-{
-    uint32_t type = kUtf8Dfa[byte];
-    cp = state != kUtf8Accept ? (byte & 0x3Fu) | (cp << 6) : (0xFFu >> type) & byte;
-    return kUtf8Dfa[256 + state + type];
-}
-
+constexpr uint32_t kUtf8Accept = Utf8Automaton::Accept;
+constexpr uint32_t kUtf8Reject = Utf8Automaton::Reject;
 bool IsValidUtf8(const uint8_t* s, size_t n)
 {
     uint32_t state = kUtf8Accept, cp = 0;
     for (size_t i = 0; i < n; ++i) {
         if (state == kUtf8Accept && s[i] < 0x80) continue;
-        state = Utf8Step(state, s[i], cp);
+        state = Utf8Automaton::Step(state, s[i], cp);
         if (state == kUtf8Reject) return false;
     }
     return state == kUtf8Accept;
@@ -590,7 +561,7 @@ int DecodeUtf8Replacing(const uint8_t* src, size_t n, const Replacement& r, Outp
         uint32_t state = kUtf8Accept, cp = 0;
         for (;;) {
             uint8_t b = src[i];
-            state = Utf8Step(state, b, cp);
+            state = Utf8Automaton::Step(state, b, cp);
             if (state == kUtf8Accept) {
                 Emit<Write>(out, cp);
                 ++i;
@@ -864,7 +835,7 @@ extern "C" int zueci_utf8_to_eci(int eci, const unsigned char* src, int src_len,
     uint8_t* d = dest;
     uint32_t state = kUtf8Accept, cp = 0;
     for (size_t i = 0; i < n; ++i) {
-        state = Utf8Step(state, src[i], cp);
+        state = Ormix::Utf8Automaton::Step(state, src[i], cp);
         if (state == kUtf8Reject) return ZUECI_ERROR_INVALID_UTF8;
         if (state != kUtf8Accept) continue;
         int written = EncodeCodePoint(eci, cp, d);
