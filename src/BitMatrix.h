@@ -196,4 +196,15 @@ Matrix<T> ToMatrix(const BitMatrix& in, T black = 0, T white = ~0)
 /// empty, every cell that is not true.
 BitMatrix ToBitMatrix(const Matrix<Trit>& in, Trit reference = true);
 
+/// Whether p lies in the matrix on a set cell.
+inline bool IsBlackAt(const BitMatrix& image, PointF p) { return image.isIn(p) && image.get(p); }
+
+/// Whether the centre of the last module of a width x height grid of moduleSize-pixel modules whose top-left corner
+/// is (left, top) lies inside the matrix.
+inline bool LastModuleInside(const BitMatrix& image, int left, int top, int width, int height, float moduleSize)
+{
+    return left + moduleSize / 2 + (width - 1) * moduleSize < image.width() &&
+           top + moduleSize / 2 + (height - 1) * moduleSize < image.height();
+}
+
 } // namespace Ormix

@@ -19,8 +19,6 @@ constexpr int CLOSED_RING_MASK = 0b111101111;
 // Whether `p` can be truncated to a pixel position: finite and inside the image.
 bool IsPixel(const BitMatrix& image, PointF p) { return image.isIn(p); }
 
-bool IsBlackAt(const BitMatrix& image, PointF p) { return IsPixel(image, p) && image.get(p); }
-
 // Walks the boundary of ring edge `nth` around c (see CenterOfRing), calling record(pixel centre) for each
 // position. Fails when the edge is missing, the walk leaves the image or the range, returns to c, or records more
 // than maxPoints positions. neighbourMask receives the octants visited.

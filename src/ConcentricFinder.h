@@ -99,8 +99,7 @@ int CheckSymmetricPattern(BitMatrixCursorI& cur, const FixedPattern<N, SUM>& pat
     for (int r : runs) sum += r;
 
     if constexpr (E2E) {
-        PatternView view(runs.data(), N, runs.data(), runs.data() + N);
-        if (IsPattern<true>(view, pattern) == 0) return 0;
+        if (IsPattern<true>(ViewOf(runs), pattern) == 0) return 0;
     } else {
         const double ms = static_cast<double>(sum) / SUM;
         if (ms == 0) return 0;

@@ -114,6 +114,33 @@ public:
     void shift(int n) noexcept { _data += n; }
 };
 
+/// A view over the whole of a fixed-size run array (no runs in front of it or behind it).
+template <std::size_t N>
+PatternView ViewOf(const std::array<PatternType, N>& runs)
+{
+    return PatternView(runs.data(), static_cast<int>(N), runs.data(), runs.data() + N);
+}
+
+template <std::size_t N>
+int Sum(const std::array<PatternType, N>& runs)
+{
+    int sum = 0;
+    for (auto v : runs) sum += v;
+    return sum;
+}
+
+/// All runs within half a module of the mean run length (which must not be 0): a timing pattern or a row of
+/// equal modules.
+template <std::size_t N>
+bool HasEqualRuns(const std::array<PatternType, N>& runs)
+{
+    double ms = static_cast<double>(Sum(runs)) / N;
+    if (ms == 0) return false;
+    for (auto v : runs)
+        if (std::abs(v - ms) > ms / 2 + 0.5) return false;
+    return true;
+}
+
 /// N bar/space widths that total SUM modules. With IS_SPARSE the array instead holds SUM indices into an
 /// N-element window: the elements that must each be one module wide; the others are ignored.
 template <int N, int SUM, bool IS_SPARSE = false>

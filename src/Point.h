@@ -156,4 +156,10 @@ PointT<double> centered(PointT<T> p)
 using PointI = PointT<int>;
 using PointF = PointT<double>;
 
+/// Guards the conversion of a computed point to pixel positions: NaN or far-away values have no int form.
+inline bool IsPlausible(PointF p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) < 1e6 && std::abs(p.y) < 1e6;
+}
+
 } // namespace Ormix

@@ -163,6 +163,12 @@ Quadrilateral<PointT> Blend(const Quadrilateral<PointT>& a, const Quadrilateral<
     return res;
 }
 
+/// The axis-parallel rectangle with the given edges, in the corner order of a symbol position.
+inline Quadrilateral<PointI> BoundingBoxPosition(int left, int top, int right, int bottom)
+{
+    return {PointI(left, top), PointI(right, top), PointI(right, bottom), PointI(left, bottom)};
+}
+
 template <typename T>
 std::string ToString(const Quadrilateral<PointT<T>>& points)
 {

@@ -29,14 +29,6 @@ namespace {
 constexpr auto PATTERN = FixedPattern<5, 7>{{1, 1, 3, 1, 1}};
 constexpr bool E2E = true;
 
-// Guards the conversions of computed points to pixel positions: NaN or far-away values have no int form.
-bool IsPlausible(PointF p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) < 1e6 && std::abs(p.y) < 1e6;
-}
-
-bool IsBlackAt(const BitMatrix& image, PointF p) { return image.isIn(p) && image.get(p); }
-
 struct DimensionEstimate
 {
     int dim = 0;
@@ -52,10 +44,8 @@ double MeasureFinderModuleSize(const BitMatrix& image, const ConcentricPattern& 
     if (cur.d == PointF{} || !IsPlausible(cur.d)) return -1;
     auto pattern = ReadSymmetricPattern<5>(cur, a.size * 2);
     if (!pattern) return -1;
-    PatternView view(pattern->data(), 5, pattern->data(), pattern->data() + 5);
-    if (!IsPattern<E2E>(view, PATTERN)) return -1;
-    int sum = 0;
-    for (auto v : *pattern) sum += v;
+    if (!IsPattern<E2E>(ViewOf(*pattern), PATTERN)) return -1;
+    int sum = Sum(*pattern);
     return (2.0 * sum - (*pattern)[0] - (*pattern)[4]) / 12.0 * length(cur.d);
 }
 
@@ -273,11 +263,12 @@ FinderPatterns SetCandidates(const FinderPatterns& sorted)
 
 } // namespace
 
-FinderPatternSets GenerateFinderPatternSets(FinderPatterns& allPatterns)
+FinderPatternSets GenerateFinderPatternSets(const FinderPatterns& candidates)
 {
-    std::sort(allPatterns.begin(), allPatterns.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
-    if (allPatterns.size() < 3) return {};
-    const auto patterns = SetCandidates(allPatterns);
+    if (candidates.size() < 3) return {};
+    auto bySize = candidates;
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
+    const auto patterns = SetCandidates(bySize);
     int n = static_cast<int>(patterns.size());
 
     // Squared distances scaled by the size ratio: a coarse correction for the shortening of a slanted symbol's
@@ -625,47 +616,6 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
     }
     return SampleGrid(image, w, h, rois);
 }
-
-namespace {
-
-template <std::size_t N>
-PatternView ViewOf(const std::array<PatternType, N>& runs)
-{
-    return PatternView(runs.data(), static_cast<int>(N), runs.data(), runs.data() + N);
-}
-
-template <std::size_t N>
-int Sum(const std::array<PatternType, N>& runs)
-{
-    int sum = 0;
-    for (auto v : runs) sum += v;
-    return sum;
-}
-
-// All runs within half a module of the mean module size (which must not be 0).
-template <std::size_t N>
-bool HasEqualRuns(const std::array<PatternType, N>& runs)
-{
-    double ms = static_cast<double>(Sum(runs)) / N;
-    if (ms == 0) return false;
-    for (auto v : runs)
-        if (std::abs(v - ms) > ms / 2 + 0.5) return false;
-    return true;
-}
-
-// The module centre (dimension - 1) lies inside the image in both directions.
-bool LastModuleInside(const BitMatrix& image, int left, int top, int width, int height, float moduleSize)
-{
-    return left + moduleSize / 2 + (width - 1) * moduleSize < image.width() &&
-           top + moduleSize / 2 + (height - 1) * moduleSize < image.height();
-}
-
-QuadrilateralI BoundingBoxPosition(int left, int top, int right, int bottom)
-{
-    return {PointI(left, top), PointI(right, top), PointI(right, bottom), PointI(left, bottom)};
-}
-
-} // namespace
 
 DetectorResult DetectPureQR(const BitMatrix& image)
 {

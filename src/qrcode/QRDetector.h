@@ -31,9 +31,8 @@ PatternView FindPattern(const PatternView& view);
 /// skipped for speed unless `tryHarder`.
 FinderPatterns FindFinderPatterns(const BitMatrix& image, bool tryHarder);
 
-/// The plausible corner triples of QR Code symbols, best (least distorted) first; at most 256. Sorts `patterns`
-/// by size.
-FinderPatternSets GenerateFinderPatternSets(FinderPatterns& patterns);
+/// The plausible corner triples of QR Code symbols, best (least distorted) first; at most 256.
+FinderPatternSets GenerateFinderPatternSets(const FinderPatterns& patterns);
 
 /// The module grid of the QR Code symbol of a finder pattern set, using its version information and alignment
 /// patterns; empty when it cannot be sampled.

@@ -11,6 +11,7 @@
 #include "QRDecoder.h"
 #include "QRDetector.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Ormix::QRCode {
@@ -43,6 +44,8 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     if (!binImg) return {};
 
     auto allFPs = FindFinderPatterns(*binImg, _opts.thoroughSearch());
+    // smallest first, the order in which the single-finder symbols are tried
+    std::sort(allFPs.begin(), allFPs.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
     std::vector<ConcentricPattern> usedFPs;
     Results results;
     auto isUsed = [&usedFPs](const ConcentricPattern& p) {
