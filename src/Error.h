@@ -56,8 +56,3 @@ using ErrorKind = Error::Type;
 std::string ToString(const Error& e);
 
 } // namespace Ormix
-
-// Errors record where they were created.
-#define FormatError(...) ::Ormix::Error(::Ormix::Error::Format, std::string(__VA_ARGS__), __FILE__, __LINE__)
-#define ChecksumError(...) ::Ormix::Error(::Ormix::Error::Checksum, std::string(__VA_ARGS__), __FILE__, __LINE__)
-#define UnsupportedError(...) ::Ormix::Error(::Ormix::Error::Unsupported, std::string(__VA_ARGS__), __FILE__, __LINE__)

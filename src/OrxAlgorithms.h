@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "Error.h"
+#include "ErrorMacros.h"
 
 #include <algorithm>
 #include <cassert>
