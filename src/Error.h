@@ -24,7 +24,8 @@ public:
     Error() = default;
     Error(Type type, std::string msg = {}, const char* file = nullptr, int line = -1)
         : _msg(std::move(msg)), _file(file), _line(static_cast<std::int16_t>(line)), _type(type)
-    {}
+    {
+    }
 
     Type type() const noexcept { return _type; }
     const std::string& msg() const noexcept { return _msg; }

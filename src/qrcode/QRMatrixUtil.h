@@ -6,8 +6,8 @@
 
 #include "../BitArray.h"
 #include "../Matrix.h"
-#include "QRErrorCorrectionLevel.h"
 #include "../Trit.h"
+#include "QRErrorCorrectionLevel.h"
 
 namespace Ormix::QRCode {
 

@@ -147,7 +147,7 @@ TEST(ImageViewTest, LuminanceFormulas)
             for (unsigned b = 0; b < 256; ++b)
                 mismatches +=
                     RGBToLum(r, g, b) != Detail::RGBToLum16(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                                    static_cast<std::uint8_t>(b));
+                                                            static_cast<std::uint8_t>(b));
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(RGBToLum(255, 0, 0), 76);
     EXPECT_EQ(RGBToLum(0, 255, 0), 150);
