@@ -17,7 +17,7 @@ namespace Ormix::Aztec {
 
 // Codeword size by layer count; index 0 is the mode message.
 static constexpr std::array<int, 33> WORD_SIZE = {4,  6,  6,  8,  8,  8,  8,  8,  8,  10, 10, 10, 10, 10, 10, 10, 10,
-                                                  10, 10, 10, 10, 10, 10, 10, 12, 12, 12, 12, 12, 12, 12, 12, 12};
+                                                  10, 10, 10, 10, 10, 10, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};
 
 static int TotalBitsInLayer(int layers, bool compact) { return ((compact ? 88 : 112) + 16 * layers) * layers; }
 
