@@ -3,6 +3,7 @@
  */
 #include "MultiFormatReader.h"
 
+#include "aztec/AZReader.h"
 #include "oned/ODReader.h"
 #include "qrcode/QRReader.h"
 
@@ -24,7 +25,7 @@ std::unique_ptr<Reader> CreateReader(ReaderFamily family, [[maybe_unused]] const
     case ReaderFamily::DataMatrix:
         return nullptr;
     case ReaderFamily::Aztec:
-        return nullptr;
+        return std::make_unique<Aztec::Reader>(opts);
     case ReaderFamily::PDF417:
         return nullptr;
     case ReaderFamily::MaxiCode:

@@ -1,0 +1,310 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "AZDetector.h"
+
+#include "BinaryBitmap.h"
+#include "BitMatrix.h"
+#include "BitMatrixCursor.h"
+#include "ConcentricFinder.h"
+#include "FastEdgeToEdgeCounter.h"
+#include "GenericGF.h"
+#include "GridSampler.h"
+#include "Pattern.h"
+#include "PatternRow.h"
+#include "PerspectiveTransform.h"
+#include "Point.h"
+#include "Quadrilateral.h"
+#include "ReedSolomonDecoder.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Ormix::Aztec {
+
+namespace {
+
+// The cross-section of the bull's-eye through its centre: light, dark, light, dark centre, light, dark, light.
+constexpr FixedPattern<7, 7> BULLS_EYE_PATTERN = {{1, 1, 1, 1, 1, 1, 1}};
+
+constexpr int PATTERN_NORMAL = 0xEE0;
+constexpr int PATTERN_MIRRORED = 0xE0E;
+
+bool MatchesAdjacentSums(int minSum, int maxSum) { return maxSum <= (4 * minSum) / 3 + 1; }
+
+// Cross-checks a candidate centre in the four directions (vertical, horizontal, both diagonals): the centre run
+// and three runs on either side must have adjacent pairs of similar width. Moves the centre to the middle of the
+// centre run vertically. Returns the mean of the narrowest and widest spread, or 0 when a check fails.
+int CheckBullsEye(const BitMatrix& image, PointI& centre, int width)
+{
+    const int maxCentre = 2 * width / 7;
+    int minSpread = image.width() + image.height(), maxSpread = 0;
+    for (PointI d : {PointI(0, 1), PointI(1, 0), PointI(1, 1), PointI(1, -1)}) {
+        FastEdgeToEdgeCounter fwd(BitMatrixCursorI(image, centre, d));
+        FastEdgeToEdgeCounter bwd(BitMatrixCursorI(image, centre, -d));
+        const int f = fwd.stepToNextEdge(maxCentre);
+        const int b = bwd.stepToNextEdge(maxCentre);
+        if (!f || !b || f + b <= width / 14) return 0;
+        int spread = f + b - 1;
+        if (spread > maxCentre) return 0;
+
+        int minSum = image.width() + image.height(), maxSum = 0;
+        int lastF = spread, lastB = spread;
+        for (int i = 0; i < 3; ++i) {
+            for (auto [counter, last] : {std::pair(&fwd, &lastF), std::pair(&bwd, &lastB)}) {
+                const int v = counter->stepToNextEdge(2 * width - spread);
+                if (!v) return 0;
+                minSum = std::min(minSum, *last + v);
+                maxSum = std::max(maxSum, *last + v);
+                if (!MatchesAdjacentSums(minSum, maxSum)) return 0;
+                *last = v;
+                spread += v;
+            }
+        }
+        // the row scan found the horizontal middle; the vertical one comes from the centre run's two edges
+        if (d == PointI(0, 1)) centre += (f - b) / 2 * d;
+        minSpread = std::min(minSpread, spread);
+        maxSpread = std::max(maxSpread, spread);
+    }
+    return (minSpread + maxSpread) / 2;
+}
+
+std::vector<ConcentricPattern> FindCandidates(const BitMatrix& image, bool thoroughSearch)
+{
+    const int height = image.height();
+    const int step = thoroughSearch ? 1 : std::clamp(height / 200, 1, 5);
+    const int margin = thoroughSearch ? 5 : height / 4;
+
+    std::vector<ConcentricPattern> res;
+    PatternRow row;
+    for (int y = margin; y < height - margin; y += step) {
+        GetPatternRow(image, y, row, false);
+        const int n = static_cast<int>(row.size());
+        int pixelsBefore = row.empty() ? 0 : row[0] + row[1];
+        for (int i = 2; i + 8 <= n; pixelsBefore += row[i] + row[i + 1], i += 2) {
+            const PatternType* w = row.data() + i;
+            int minSum = w[0] + w[1], maxSum = minSum;
+            for (int k = 1; k < 6; ++k) {
+                minSum = std::min(minSum, w[k] + w[k + 1]);
+                maxSum = std::max(maxSum, w[k] + w[k + 1]);
+            }
+            if (!MatchesAdjacentSums(minSum, maxSum)) continue;
+            if (w[-1] < w[3] - 2 || w[7] < w[3] - 2) continue;
+
+            PointI centre(pixelsBefore + w[0] + w[1] + w[2] + w[3] / 2, y);
+            bool known = false;
+            for (auto it = res.rbegin(); it != res.rend() && std::abs(y - it->y) <= it->size / 2; ++it)
+                if (distance(PointF(centre) + PointF(0.5, 0.5), PointF(*it)) < it->size / 2) {
+                    known = true;
+                    break;
+                }
+            if (known) continue;
+
+            int width = 0;
+            for (int k = 0; k < 7; ++k) width += w[k];
+            if (int size = CheckBullsEye(image, centre, width)) {
+                ConcentricPattern p;
+                static_cast<PointF&>(p) = PointF(centre) + PointF(0.5, 0.5);
+                p.size = size;
+                res.push_back(p);
+            }
+        }
+    }
+    return res;
+}
+
+std::optional<ConcentricPattern> FindPureCandidate(const BitMatrix& image)
+{
+    int left, top, width, height;
+    if (!image.findBoundingBox(left, top, width, height, 11)) {
+        // a rune's last row may be all white
+        if (!image.findBoundingBox(left, top, width, height, 10) || width != 11 || height != 10) return {};
+        height = 11;
+    }
+    return LocateConcentricPattern<false>(image, BULLS_EYE_PATTERN, PointF(left + width / 2, top + height / 2), width);
+}
+
+QuadrilateralF ModuleSquare(double from, double to)
+{
+    return {PointF(from, from), PointF(to, from), PointF(to, to), PointF(from, to)};
+}
+
+int RotateLeft3(int bits) { return ((bits << 3) | (bits >> 9)) & 0xFFF; }
+
+// The rotation (0..3) that turns bits into pattern with at most two wrong bits, or -1.
+int FindRotation(int bits, int pattern)
+{
+    for (int i = 0; i < 4; ++i, bits = RotateLeft3(bits))
+        if (std::popcount(static_cast<unsigned>(bits ^ pattern)) <= 2) return i;
+    return -1;
+}
+
+QuadrilateralF Oriented(const QuadrilateralF& q, int rotation, bool mirrored)
+{
+    auto res = RotatedCorners(q, rotation);
+    if (mirrored) std::swap(res[1], res[3]);
+    return res;
+}
+
+struct ModeMessage
+{
+    bool rune = false;
+    int value = 0;
+};
+
+// Reads and corrects the mode message around the square at radius 5 (compact) or 7 (full).
+std::optional<ModeMessage> ReadModeMessage(const BitMatrix& image, const PerspectiveTransform& mod2Pix, int radius)
+{
+    const bool compact = radius == 5;
+    const int perSide = compact ? 7 : 11;
+    const PointI starts[4] = {
+        {-radius + 2, -radius}, {radius, -radius + 2}, {radius - 2, radius}, {-radius, radius - 2}};
+    const PointI steps[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+
+    std::vector<int> words(compact ? 7 : 10, 0);
+    int bitIndex = 0;
+    for (int side = 0; side < 4; ++side)
+        for (int k = 0; k < perSide; ++k) {
+            if (!compact && k == perSide / 2) continue; // reference-grid module
+            const auto p = mod2Pix(PointF(starts[side] + k * steps[side]));
+            if (!IsPlausible(p) || !image.isIn(p)) return {};
+            auto& word = words[static_cast<std::size_t>(bitIndex / 4)];
+            word = (word << 1) | image.get(p);
+            ++bitIndex;
+        }
+
+    ModeMessage res;
+    auto corrected = words;
+    if (!ReedSolomonDecode(GenericGF::AztecParam(), corrected, compact ? 5 : 6)) {
+        if (!compact) return {};
+        // runes carry their mode message XORed with 1010...
+        corrected = words;
+        for (auto& w : corrected) w ^= 0xA;
+        if (!ReedSolomonDecode(GenericGF::AztecParam(), corrected, 5)) return {};
+        res.rune = true;
+    }
+    for (int i = 0; i < (compact ? 2 : 4); ++i) res.value = (res.value << 4) | corrected[static_cast<std::size_t>(i)];
+    return res;
+}
+
+// Reads the symbol around one bull's-eye candidate; an invalid result when there is none.
+DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candidate)
+{
+    auto ringQuad = FindConcentricPatternCorners(image, candidate, candidate.size, 3);
+    if (!ringQuad) return {};
+    const auto ringModules = ModuleSquare(-3, 3);
+    PerspectiveTransform toImage(ringModules, *ringQuad);
+    if (!toImage.isValid()) return {};
+
+    for (int radius : {5, 7}) {
+        const int bits = SampleOrientationMarks(image, toImage, radius);
+        if (bits == 0) continue;
+        for (int pattern : {PATTERN_NORMAL, PATTERN_MIRRORED}) {
+            const int rotation = FindRotation(bits, pattern);
+            if (rotation < 0) continue;
+            const bool mirrored = pattern == PATTERN_MIRRORED;
+            auto corners = Oriented(*ringQuad, rotation, mirrored);
+            PerspectiveTransform mod2Pix(ringModules, corners);
+            if (!mod2Pix.isValid()) continue;
+
+            auto mode = ReadModeMessage(image, mod2Pix, radius);
+            if (!mode) continue;
+
+            const bool compact = radius == 5;
+            int s = 3;
+            if (!compact) {
+                // the outer light ring of the full bull's-eye spans more of the symbol: better corners
+                if (auto q5 = FindConcentricPatternCorners(image, candidate, candidate.size * 5 / 3, 5)) {
+                    PerspectiveTransform t5(ModuleSquare(-5, 5), *q5);
+                    if (t5.isValid()) {
+                        const int bits5 = SampleOrientationMarks(image, t5, 7);
+                        if (int r5 = FindRotation(bits5, pattern); bits5 && r5 >= 0) {
+                            corners = Oriented(*q5, r5, mirrored);
+                            s = 5;
+                        }
+                    }
+                }
+            }
+
+            int layers = 0, dataCodewords = 0, runeCode = -1;
+            bool readerInit = false;
+            if (mode->rune) {
+                runeCode = mode->value;
+            } else if (compact) {
+                layers = (mode->value >> 6) + 1;
+                readerInit = mode->value >= 32 && mode->value < 64;
+                dataCodewords = (mode->value & (readerInit ? 31 : 63)) + 1;
+            } else {
+                layers = (mode->value >> 11) + 1;
+                readerInit = (mode->value & 0x400) && mode->value < 0xB000;
+                dataCodewords = (mode->value & (readerInit ? 1023 : 2047)) + 1;
+            }
+            const int dimension = compact ? 4 * layers + 11 : 4 * layers + 2 * ((2 * layers + 6) / 15) + 15;
+
+            // Grid module (x, y) has its centre at (x + 0.5, y + 0.5); the fitted corners are module centres.
+            const double c = dimension / 2 + 0.5;
+            PerspectiveTransform grid2Pix(ModuleSquare(c - s, c + s), corners);
+            auto sampled = SampleGrid(image, dimension, dimension, grid2Pix);
+            if (!sampled.isValid()) return {};
+            return {std::move(sampled), compact, dataCodewords, layers, readerInit, mirrored, runeCode};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int SampleOrientationMarks(const BitMatrix& image, const PerspectiveTransform& mod2Pix, int radius)
+{
+    int res = 0;
+    for (PointI corner : {PointI(-1, -1), PointI(1, -1), PointI(1, 1), PointI(-1, 1)}) {
+        const int sx = corner.x, sy = corner.y, r = radius;
+        std::array<PointI, 3> modules;
+        if (sx == sy)
+            modules = {PointI(r * sx, r * sy - sy), PointI(r * sx, r * sy), PointI(r * sx - sx, r * sy)};
+        else
+            modules = {PointI(r * sx - sx, r * sy), PointI(r * sx, r * sy), PointI(r * sx, r * sy - sy)};
+        for (PointI m : modules) {
+            const auto p = mod2Pix(PointF(m));
+            if (!IsPlausible(p) || !image.isIn(p)) return 0;
+            res = (res << 1) | image.get(p);
+        }
+    }
+    return res;
+}
+
+std::vector<DetectorResult> Detect(const BitMatrix& image, bool pureSymbol, bool thoroughSearch, int maxSymbols)
+{
+    std::vector<ConcentricPattern> candidates;
+    if (pureSymbol) {
+        if (auto c = FindPureCandidate(image)) candidates.push_back(*c);
+    } else {
+        candidates = FindCandidates(image, thoroughSearch);
+    }
+
+    std::vector<DetectorResult> res;
+    for (const auto& candidate : candidates) {
+        // a second bull's-eye candidate of a symbol already read
+        if (std::any_of(res.begin(), res.end(),
+                        [&](const DetectorResult& r) { return IsInside(PointI(candidate), r.position()); }))
+            continue;
+        auto r = ReadSymbol(image, candidate);
+        if (!r.isValid()) continue;
+        res.push_back(std::move(r));
+        if (maxSymbols && static_cast<int>(res.size()) >= maxSymbols) break;
+    }
+    return res;
+}
+
+DetectorResult Detect(const BitMatrix& image, bool pureSymbol, bool thoroughSearch)
+{
+    auto res = Detect(image, pureSymbol, thoroughSearch, 1);
+    return res.empty() ? DetectorResult() : std::move(res.front());
+}
+
+} // namespace Ormix::Aztec

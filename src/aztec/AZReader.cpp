@@ -1,0 +1,55 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "AZReader.h"
+
+#include "AZDecoder.h"
+#include "AZDetector.h"
+#include "AZDetectorResult.h"
+#include "BinaryBitmap.h"
+#include "DecoderResult.h"
+
+#include <utility>
+
+namespace Ormix::Aztec {
+
+namespace {
+
+DecoderResult DecodeDetection(const DetectorResult& detection)
+{
+    return Decode(detection)
+        .setReaderInit(detection.readerInit())
+        .setIsMirrored(detection.isMirrored())
+        .setVersionNumber(detection.layerCount());
+}
+
+} // namespace
+
+Result Reader::decode(const BinaryBitmap& image) const
+{
+    const BitMatrix* binImg = image.getBitMatrix();
+    if (!binImg) return {};
+
+    auto detection = Detect(*binImg, _opts.pureSymbol(), _opts.thoroughSearch());
+    if (!detection.isValid()) return {};
+
+    auto decoded = DecodeDetection(detection);
+    return Result(std::move(decoded), std::move(detection), BarcodeFormat::Aztec);
+}
+
+Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
+{
+    const BitMatrix* binImg = image.getBitMatrix();
+    if (!binImg) return {};
+
+    Results res;
+    for (auto& detection : Detect(*binImg, _opts.pureSymbol(), _opts.thoroughSearch(), maxSymbols)) {
+        auto decoded = DecodeDetection(detection);
+        if (!decoded.isValid(_opts.reportErrors())) continue;
+        res.emplace_back(std::move(decoded), std::move(detection), BarcodeFormat::Aztec);
+        if (maxSymbols && static_cast<int>(res.size()) >= maxSymbols) break;
+    }
+    return res;
+}
+
+} // namespace Ormix::Aztec
