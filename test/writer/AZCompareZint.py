@@ -7,14 +7,27 @@
 2. Layer choice: for texts of several kinds and lengths and the error-correction levels zint offers (--secure=1..4:
    10, 23, 36, 50 percent plus 3 codewords), the symbol both choose, with Ormix given the same percentage.
 
-Usage: test/writer/AZCompareZint.py [--encoder build/bench/bench/AZCompareWrite] [--table]
-Exit status 1 when a matrix differs.
+3. Reading: Ormix (`ormix read`) reads every symbol zint wrote for part 2, and symbols at every forced layer
+   count and with an ECI, exactly (bytes compared).
+
+The error-correction rules differ: Ormix's percentage p asks for check bits of at least p% of the data bits plus
+11 bits; zint's level asks for check words of at least q% of all the symbol's words plus 3 words. So the layer
+choice is compared twice: with p = q, and with the equivalent p = q / (100 - q) (10 -> 12, 23 -> 30, 36 -> 57,
+50 -> 100), where only the 11 bits against 3 words and the bit streams' lengths remain.
+
+Usage (after `cmake --preset bench && cmake --build build/bench -j4`; zint from tools/install-deps.sh):
+  test/writer/AZCompareZint.py [--encoder build/bench/bench/AZCompareWrite] [--reader build/bench/cli/ormix]
+                               [--table] [--seed N]
+Exit status 1 when a matrix differs or a zint symbol is not read exactly.
 """
 import argparse
 import collections
+import json
+import os
 import random
 import subprocess
 import sys
+import tempfile
 
 WORD_SIZE = [4, 6, 6] + [8] * 6 + [10] * 14 + [12] * 10
 
@@ -73,6 +86,23 @@ def symbol_kind(matrix):
     return False, -1
 
 
+def mode_message(matrix, compact):
+    """(layers, data codewords) from the mode message of an upright symbol (no error correction)."""
+    c = len(matrix) // 2
+    bits = [0] * (28 if compact else 40)
+    if compact:
+        for i in range(7):
+            o = c - 3 + i
+            bits[i], bits[i + 7], bits[20 - i], bits[27 - i] = matrix[c - 5][o], matrix[o][c + 5], matrix[c + 5][o], matrix[o][c - 5]
+        value = int("".join(map(str, bits[:8])), 2)
+        return (value >> 6) + 1, (value & 63) + 1
+    for i in range(10):
+        o = c - 5 + i + i // 5
+        bits[i], bits[i + 10], bits[29 - i], bits[39 - i] = matrix[c - 7][o], matrix[o][c + 7], matrix[c + 7][o], matrix[o][c - 7]
+    value = int("".join(map(str, bits[:16])), 2)
+    return (value >> 11) + 1, (value & 2047) + 1
+
+
 def name(compact, layers):
     return f"{'C' if compact else 'F'}{layers}"
 
@@ -125,37 +155,125 @@ def texts(rng):
                 yield kind, "".join(rng.choice(alphabet) for _ in range(n)).encode()
 
 
-def compare_layers(ormix, rng, show_table):
+ZINT_LEVELS = ((1, 10), (2, 23), (3, 36), (4, 50))  # --secure: percent of the symbol's codewords, plus 3 words
+
+
+def symbol_facts(compact, layers, words):
+    w = WORD_SIZE[layers]
+    total = total_bits(layers, compact) // w
+    return {"name": name(compact, layers), "w": w, "total": total, "words": words, "bits": words * w,
+            "compact": compact, "layers": layers}
+
+
+def reason(o, z, q):
+    """Why Ormix (o) and zint (z) chose differently, for zint's level q percent."""
+    if o["bits"] > z["bits"] + max(o["w"], z["w"]):
+        return f"Ormix's bit stream is longer ({o['bits']} against {z['bits']} bits in codewords)"
+    if z["bits"] > o["bits"] + max(o["w"], z["w"]):
+        return f"zint's bit stream is longer ({z['bits']} against {o['bits']} bits in codewords)"
+    zint_ok = o["total"] - o["words"] >= q * o["total"] / 100 + 3
+    smaller = (o["total"] * o["w"]) < (z["total"] * z["w"])
+    if smaller and not zint_ok:
+        return (f"error correction: Ormix's {o['name']} has {o['total'] - o['words']} check words, enough for its "
+                f"rule, zint wants {q}% of {o['total']} + 3 = {q * o['total'] / 100 + 3:.1f}")
+    if not smaller:
+        return (f"error correction: zint's {z['name']} has {z['total'] - z['words']} check words, fewer than "
+                f"Ormix's share of the data bits asks for")
+    return "other"
+
+
+def compare_layers(ormix, rng, show_table, equivalent):
+    """Layer choice for the same texts; with `equivalent`, Ormix gets the percentage of the data that matches
+    zint's percentage of the symbol (q / (100 - q)), else the same number."""
     counts = collections.Counter()
     lines = []
+    symbols = []
     for kind, text in texts(rng):
-        for secure, percent in ((1, 10), (2, 23), (3, 36), (4, 50)):
-            ours, err = ormix.encode(text, percent, 0)
+        for secure, q in ZINT_LEVELS:
+            p = min(100, -(-100 * q // (100 - q))) if equivalent else q
+            ours, err = ormix.encode(text, p, 0)
             theirs, zerr = zint_matrix(text, secure=secure)
-            o = name(ours["compact"], ours["layers"]) if ours else "too large"
-            z = name(*symbol_kind(theirs)) if theirs else "too large"
-            same = o == z
-            counts["same" if same else "different"] += 1
+            if theirs is not None:
+                symbols.append((text, secure))
+            o = symbol_facts(ours["compact"], ours["layers"], ours["words"]) if ours else None
+            if theirs is not None:
+                compact, layers = symbol_kind(theirs)
+                z = symbol_facts(compact, layers, mode_message(theirs, compact)[1])
+            else:
+                z = None
+            same = (o and z and o["name"] == z["name"]) or (o is None and z is None)
+            if same:
+                why = ""
+            elif o is None or z is None:
+                why = ("too large for " + ("Ormix" if o is None else "zint") + "; " +
+                       ("zint" if o is None else "Ormix") + " has room: its bit stream is shorter")
+            else:
+                why = reason(o, z, q)
+            counts[why.split(" (")[0].split(":")[0] if why else "same"] += 1
             if show_table or not same:
-                lines.append(f"| {kind} | {len(text)} | {percent} | {o} | {z} | {'' if same else 'differs'} |")
-    print("\nLayer choice, Ormix eccPercent p against zint --secure (p = 10, 23, 36, 50):")
-    print(f"  {counts['same']} equal, {counts['different']} different")
+                lines.append(f"| {kind} | {len(text)} | {q} | {p} | {o['name'] if o else 'too large'} "
+                             f"{o['words'] if o else ''} | {z['name'] if z else 'too large'} {z['words'] if z else ''} "
+                             f"| {why} |")
+    title = "equivalent percentage p = q / (100 - q) of the data" if equivalent else "the same number p = q"
+    print(f"\nLayer choice against zint --secure (q = 10, 23, 36, 50 percent of the symbol + 3 words), Ormix with "
+          f"{title}:")
+    for k, v in sorted(counts.items(), key=lambda kv: -kv[1]):
+        print(f"  {v:4} {k}")
     if lines:
-        print("| text | bytes | ecc % | Ormix | zint | |\n|---|---|---|---|---|---|")
+        print("| text | bytes | zint q | Ormix p | Ormix symbol, data words | zint symbol, data words | reason |")
+        print("|---|---|---|---|---|---|---|")
         print("\n".join(lines))
+    return symbols
+
+
+def read_zint_symbols(reader, cases, tmp):
+    """Ormix reads the PNG zint writes for every case (text, zint options); returns the failures."""
+    files = []
+    for i, (text, opts) in enumerate(cases):
+        path = os.path.join(tmp, f"z{i}.png")
+        escaped = "".join(chr(b) if (b < 128 and chr(b).isalnum()) or b == 32 else f"\\x{b:02X}" for b in text)
+        subprocess.run(["zint", "-b", "92", "--binary", "--esc", "-d", escaped, "--scale=2", "-o", path] + opts,
+                       check=True, capture_output=True)
+        files.append(path)
+    found = {}
+    for start in range(0, len(files), 100):
+        res = subprocess.run([reader, "read", "--formats", "Aztec", "--json"] + files[start:start + 100], capture_output=True,
+                             text=True)
+        for line in res.stdout.splitlines():
+            r = json.loads(line)
+            found[r["file"]] = bytes.fromhex(r["bytes"])
+    failures = [(text, opts) for (text, opts), f in zip(cases, files) if found.get(f) != text]
+    return failures
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--encoder", default="build/bench/bench/AZCompareWrite")
+    ap.add_argument("--reader", default="build/bench/cli/ormix")
     ap.add_argument("--table", action="store_true", help="list every layer choice, not only the differences")
     ap.add_argument("--seed", type=int, default=24778)
     args = ap.parse_args()
     rng = random.Random(args.seed)
     ormix = Ormix(args.encoder)
     bad = compare_matrices(ormix, rng)
-    compare_layers(ormix, rng, args.table)
-    sys.exit(1 if bad else 0)
+    symbols = compare_layers(ormix, random.Random(args.seed), args.table, equivalent=False)
+    compare_layers(ormix, random.Random(args.seed), args.table, equivalent=True)
+
+    # Ormix reads what zint writes: every symbol of the layer comparison and every forced layer count
+    cases = [(text, [f"--secure={secure}"]) for text, secure in symbols]
+    for vers in range(1, 37):
+        n = max(1, (total_bits(vers if vers <= 4 else vers - 4, vers <= 4) // 10))
+        cases.append(("".join(rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZabc0123456789 .,") for _ in range(n // 2)).encode(),
+                      [f"--vers={vers}"]))
+        cases.append((bytes(rng.randrange(256) for _ in range(n // 8 + 1)), [f"--vers={vers}"]))
+    cases.append(("ECI 26 \u00e9".encode(), ["--eci=26"]))
+    with tempfile.TemporaryDirectory() as tmp:
+        failures = read_zint_symbols(args.reader, cases, tmp)
+    print(f"\nOrmix reads {len(cases) - len(failures)} of {len(cases)} zint symbols exactly "
+          f"({len(symbols)} from the layer comparison, {len(cases) - len(symbols)} at forced layer counts and ECI)")
+    for text, opts in failures[:20]:
+        print(f"  not read: {opts} {text[:40]!r}")
+    sys.exit(1 if bad or failures else 0)
 
 
 if __name__ == "__main__":
