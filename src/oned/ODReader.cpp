@@ -4,13 +4,8 @@
 #include "ODReader.h"
 
 #include "BinaryBitmap.h"
-#include "ODCodabarReader.h"
-#include "ODCode128Reader.h"
-#include "ODCode39Reader.h"
-#include "ODCode93Reader.h"
-#include "ODITFReader.h"
-#include "ODMultiUPCEANReader.h"
 #include "ODRowReader.h"
+#include "ReaderTable.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,18 +16,8 @@ namespace Ormix::OneD {
 
 Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts)
 {
-    _readers.reserve(8);
-
-    auto formats = opts.formats().empty() ? BarcodeFormats(BarcodeFormat::AllFormats) : opts.formats();
-
-    if (formats.intersects(BarcodeFormat::EAN13 | BarcodeFormat::UPCA | BarcodeFormat::EAN8 | BarcodeFormat::UPCE))
-        _readers.emplace_back(new MultiUPCEANReader(opts));
-    if (formats.contains(BarcodeFormat::Code39)) _readers.emplace_back(new Code39Reader(opts));
-    if (formats.contains(BarcodeFormat::Code93)) _readers.emplace_back(new Code93Reader(opts));
-    if (formats.contains(BarcodeFormat::Code128)) _readers.emplace_back(new Code128Reader(opts));
-    if (formats.contains(BarcodeFormat::ITF)) _readers.emplace_back(new ITFReader(opts));
-    if (formats.contains(BarcodeFormat::Codabar)) _readers.emplace_back(new CodabarReader(opts));
-    // DataBar, DataBar Expanded, DataBar Limited and DX film edge row decoders join here as they are written.
+    for (const auto& row : ReaderTable())
+        if (row.createRowReader && opts.hasFormat(row.formats)) _readers.push_back(row.createRowReader(opts));
 }
 
 Reader::~Reader() = default;
