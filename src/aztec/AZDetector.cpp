@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -251,13 +252,146 @@ DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candi
             PerspectiveTransform grid2Pix(ModuleSquare(c - s, c + s), corners);
             auto sampled = SampleGrid(image, dimension, dimension, grid2Pix);
             if (!sampled.isValid()) return {};
-            return {std::move(sampled), compact, dataCodewords, layers, readerInit, mirrored, runeCode};
+            return {std::move(sampled), compact, dataCodewords, layers, readerInit, mirrored, runeCode, grid2Pix};
         }
     }
     return {};
 }
 
+// A grid-to-image mapping: a projective base mapping applied after offsets (in modules) that are interpolated
+// bilinearly between control points on a lattice over the grid.
+class WarpedGrid
+{
+    const PerspectiveTransform& _base;
+    int _size, _cells;
+    std::vector<PointF> _offsets; // (cells + 1)^2 control points, row-major
+
+    int lattice(int i) const { return i * _size / _cells; }
+
+    // The cell index and the fraction within it of the grid coordinate v.
+    std::pair<int, double> locate(double v) const
+    {
+        int i = std::clamp(static_cast<int>(v * _cells / _size), 0, _cells - 1);
+        double lo = lattice(i), hi = lattice(i + 1);
+        return {i, std::clamp((v - lo) / (hi - lo), 0.0, 1.0)};
+    }
+
+public:
+    WarpedGrid(const PerspectiveTransform& base, int size)
+        : _base(base), _size(size), _cells(std::max(1, size / 5)),
+          _offsets(static_cast<std::size_t>((_cells + 1) * (_cells + 1)))
+    {
+    }
+
+    int cells() const { return _cells; }
+    PointF& offset(int i, int j) { return _offsets[static_cast<std::size_t>(j * (_cells + 1) + i)]; }
+    PointI controlPoint(int i, int j) const { return {lattice(i), lattice(j)}; }
+
+    // Calls f(i, j, weight) for the control points around grid point p.
+    template <typename F>
+    void forEachNeighbour(PointF p, F f) const
+    {
+        auto [i, u] = locate(p.x);
+        auto [j, v] = locate(p.y);
+        f(i, j, (1 - u) * (1 - v));
+        f(i + 1, j, u * (1 - v));
+        f(i, j + 1, (1 - u) * v);
+        f(i + 1, j + 1, u * v);
+    }
+
+    PointF operator()(PointF p)
+    {
+        PointF d{};
+        forEachNeighbour(p, [&](int i, int j, double w) { d += w * offset(i, j); });
+        return _base(p + d);
+    }
+};
+
 } // namespace
+
+DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detection)
+{
+    const int n = detection.bits().width();
+    if (n < 11 || !detection.moduleToImage().isValid()) return {};
+
+    WarpedGrid grid(detection.moduleToImage(), n);
+    const int controls = (grid.cells() + 1) * (grid.cells() + 1);
+    std::vector<double> sums(4 * static_cast<std::size_t>(controls));
+    BitMatrix values(n, n);
+
+    auto pixel = [&](PointF p, bool& ok) {
+        if (!IsPlausible(p) || !image.isIn(p)) {
+            ok = false;
+            return false;
+        }
+        return image.get(p);
+    };
+
+    // Where the colour changes on the way from module a to its neighbour b, relative to the expected middle
+    // (-0.5 .. 0.5 modules); NaN when the pixels do not show a single change there.
+    auto edgeResidual = [&](PointF a, PointF b, bool va, bool vb) -> double {
+        const PointF pa = grid(a), pb = grid(b);
+        const int steps = std::clamp(static_cast<int>(2 * distance(pa, pb)) + 1, 4, 64);
+        bool ok = true;
+        if (pixel(pa, ok) != va || pixel(pb, ok) != vb || !ok) return NAN;
+        for (int k = 1; k <= steps; ++k)
+            if (pixel(pa + (pb - pa) * (static_cast<double>(k) / steps), ok) != va)
+                return ok ? (k - 0.5) / steps - 0.5 : static_cast<double>(NAN);
+        return static_cast<double>(NAN);
+    };
+
+    constexpr int ITERATIONS = 4;
+    for (int iter = 0; iter < ITERATIONS; ++iter) {
+        bool ok = true;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) values.set(x, y, pixel(grid(PointF(x + 0.5, y + 0.5)), ok));
+        if (!ok) return {};
+
+        std::fill(sums.begin(), sums.end(), 0.0);
+        auto add = [&](PointF at, double r, int axis) {
+            if (std::isnan(r)) return;
+            grid.forEachNeighbour(at, [&](int i, int j, double w) {
+                auto k = 4 * static_cast<std::size_t>(j * (grid.cells() + 1) + i) + 2 * axis;
+                sums[k] += w * r;
+                sums[k + 1] += w;
+            });
+        };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x + 1 < n; ++x) {
+                if (values.get(x, y) != values.get(x + 1, y))
+                    add(PointF(x + 1, y + 0.5),
+                        edgeResidual(PointF(x + 0.5, y + 0.5), PointF(x + 1.5, y + 0.5), values.get(x, y),
+                                     values.get(x + 1, y)),
+                        0);
+                if (values.get(y, x) != values.get(y, x + 1))
+                    add(PointF(y + 0.5, x + 1),
+                        edgeResidual(PointF(y + 0.5, x + 0.5), PointF(y + 0.5, x + 1.5), values.get(y, x),
+                                     values.get(y, x + 1)),
+                        1);
+            }
+
+        for (int j = 0; j <= grid.cells(); ++j)
+            for (int i = 0; i <= grid.cells(); ++i) {
+                auto k = 4 * static_cast<std::size_t>(j * (grid.cells() + 1) + i);
+                auto& o = grid.offset(i, j);
+                if (sums[k + 1] > 1) o.x = std::clamp(o.x + sums[k] / sums[k + 1], -2.0, 2.0);
+                if (sums[k + 3] > 1) o.y = std::clamp(o.y + sums[k + 2] / sums[k + 3], -2.0, 2.0);
+            }
+    }
+
+    ROIs rois;
+    for (int j = 0; j < grid.cells(); ++j)
+        for (int i = 0; i < grid.cells(); ++i) {
+            PointI p0 = grid.controlPoint(i, j), p1 = grid.controlPoint(i + 1, j + 1);
+            QuadrilateralF src(PointF(p0), PointF(p1.x, p0.y), PointF(p1), PointF(p0.x, p1.y));
+            QuadrilateralF dst(grid(src[0]), grid(src[1]), grid(src[2]), grid(src[3]));
+            rois.push_back({p0.x, p1.x, p0.y, p1.y, PerspectiveTransform(src, dst)});
+        }
+    auto sampled = SampleGrid(image, n, n, rois);
+    if (!sampled.isValid()) return {};
+    return {std::move(sampled),     detection.isCompact(),  detection.dataCodewordCount(), detection.layerCount(),
+            detection.readerInit(), detection.isMirrored(), detection.runeCode(),          detection.moduleToImage()};
+}
 
 int SampleOrientationMarks(const BitMatrix& image, const PerspectiveTransform& mod2Pix, int radius)
 {
