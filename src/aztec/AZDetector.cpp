@@ -340,8 +340,16 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
         return static_cast<double>(NAN);
     };
 
-    constexpr int ITERATIONS = 4;
-    for (int iter = 0; iter < ITERATIONS; ++iter) {
+    // The fit grows outward from the bull's-eye, whose edges are known: each round trusts the edges within a
+    // radius and extrapolates the offsets beyond it, so that a distortion that grows towards the symbol's border
+    // (curvature, perspective) is followed step by step instead of being measured against the wrong edges.
+    const double half = n / 2.0;
+    std::vector<double> radii;
+    for (double r = 8; r < half + 1; r += 6) radii.push_back(r);
+    for (int i = 0; i < 3; ++i) radii.push_back(half + 1);
+    auto distanceFromCentre = [half](PointF p) { return std::max(std::abs(p.x - half), std::abs(p.y - half)); };
+
+    for (double radius : radii) {
         bool ok = true;
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) values.set(x, y, pixel(grid(PointF(x + 0.5, y + 0.5)), ok));
@@ -349,7 +357,7 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
 
         std::fill(sums.begin(), sums.end(), 0.0);
         auto add = [&](PointF at, double r, int axis) {
-            if (std::isnan(r)) return;
+            if (std::isnan(r) || distanceFromCentre(at) > radius) return;
             grid.forEachNeighbour(at, [&](int i, int j, double w) {
                 auto k = 4 * static_cast<std::size_t>(j * (grid.cells() + 1) + i) + 2 * axis;
                 sums[k] += w * r;
@@ -357,16 +365,18 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
             });
         };
         for (int y = 0; y < n; ++y)
-            for (int x = 0; x + 1 < n; ++x) {
-                if (values.get(x, y) != values.get(x + 1, y))
+            for (int x = -1; x < n; ++x) {
+                // the quiet zone around the symbol is light
+                auto value = [&](int vx, int vy) {
+                    return vx >= 0 && vx < n && vy >= 0 && vy < n && values.get(vx, vy);
+                };
+                if (value(x, y) != value(x + 1, y))
                     add(PointF(x + 1, y + 0.5),
-                        edgeResidual(PointF(x + 0.5, y + 0.5), PointF(x + 1.5, y + 0.5), values.get(x, y),
-                                     values.get(x + 1, y)),
+                        edgeResidual(PointF(x + 0.5, y + 0.5), PointF(x + 1.5, y + 0.5), value(x, y), value(x + 1, y)),
                         0);
-                if (values.get(y, x) != values.get(y, x + 1))
+                if (value(y, x) != value(y, x + 1))
                     add(PointF(y + 0.5, x + 1),
-                        edgeResidual(PointF(y + 0.5, x + 0.5), PointF(y + 0.5, x + 1.5), values.get(y, x),
-                                     values.get(y, x + 1)),
+                        edgeResidual(PointF(y + 0.5, x + 0.5), PointF(y + 0.5, x + 1.5), value(y, x), value(y, x + 1)),
                         1);
             }
 
@@ -377,6 +387,25 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
                 if (sums[k + 1] > 1) o.x = std::clamp(o.x + sums[k] / sums[k + 1], -2.0, 2.0);
                 if (sums[k + 3] > 1) o.y = std::clamp(o.y + sums[k + 2] / sums[k + 3], -2.0, 2.0);
             }
+
+        // extrapolate linearly beyond the radius, from the centre outward
+        std::vector<std::pair<double, PointI>> outside;
+        for (int j = 0; j <= grid.cells(); ++j)
+            for (int i = 0; i <= grid.cells(); ++i)
+                if (double d = distanceFromCentre(PointF(grid.controlPoint(i, j))); d > radius)
+                    outside.push_back({d, {i, j}});
+        std::sort(outside.begin(), outside.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto [d, c] : outside) {
+            const PointF cp(grid.controlPoint(c.x, c.y));
+            PointI step(std::abs(cp.x - half) > radius ? (cp.x < half ? 1 : -1) : 0,
+                        std::abs(cp.y - half) > radius ? (cp.y < half ? 1 : -1) : 0);
+            PointI in1 = c + step, in2 = c + 2 * step;
+            auto inside = [&](PointI q) { return q.x >= 0 && q.y >= 0 && q.x <= grid.cells() && q.y <= grid.cells(); };
+            if (!inside(in1)) continue;
+            PointF o = grid.offset(in1.x, in1.y);
+            if (inside(in2)) o = 2 * o - grid.offset(in2.x, in2.y);
+            grid.offset(c.x, c.y) = {std::clamp(o.x, -2.0, 2.0), std::clamp(o.y, -2.0, 2.0)};
+        }
     }
 
     ROIs rois;
