@@ -3,8 +3,8 @@
  */
 #pragma once
 
-#include "DetectorResult.h"
-#include "PerspectiveTransform.h"
+#include "../DetectorResult.h"
+#include "../PerspectiveTransform.h"
 
 #include <utility>
 
