@@ -194,12 +194,31 @@ std::optional<ModeMessage> ReadModeMessage(const BitMatrix& image, const Perspec
 }
 
 // Reads the symbol around one bull's-eye candidate; an invalid result when there is none.
+QuadrilateralF Shifted(const QuadrilateralF& q, PointF d) { return {q[0] + d, q[1] + d, q[2] + d, q[3] + d}; }
+QuadrilateralF Scaled(const QuadrilateralF& q, double f) { return {f * q[0], f * q[1], f * q[2], f * q[3]}; }
+
+// The corners of the middle line of the light ring 3 modules from the centre, with their module coordinates. At
+// 2 pixels per module or less one of its two edges may be too ragged to fit: then the other edge alone, whose
+// fitted line runs through the pixel centres next to it, half a pixel inside or outside the edge.
+std::optional<std::pair<QuadrilateralF, QuadrilateralF>> FindRingCorners(const BitMatrix& image,
+                                                                         const ConcentricPattern& candidate)
+{
+    if (auto q = FindConcentricPatternCorners(image, candidate, candidate.size, 3))
+        return std::pair(ModuleSquare(-3, 3), *q);
+    const double halfPixel = 0.5 * 7 / std::max(candidate.size, 7);
+    if (auto q = FitRingCorners(image, candidate, candidate.size, 3, false))
+        return std::pair(ModuleSquare(-2.5 - halfPixel, 2.5 + halfPixel), *q);
+    if (auto q = FitRingCorners(image, candidate, candidate.size, 4, true))
+        return std::pair(ModuleSquare(-3.5 + halfPixel, 3.5 - halfPixel), *q);
+    return {};
+}
+
 DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candidate)
 {
-    auto ringQuad = FindConcentricPatternCorners(image, candidate, candidate.size, 3);
-    if (!ringQuad) return {};
-    const auto ringModules = ModuleSquare(-3, 3);
-    PerspectiveTransform toImage(ringModules, *ringQuad);
+    auto ring = FindRingCorners(image, candidate);
+    if (!ring) return {};
+    const auto& [ringModules, ringQuad] = *ring;
+    PerspectiveTransform toImage(ringModules, ringQuad);
     if (!toImage.isValid()) return {};
 
     for (int radius : {5, 7}) {
@@ -209,15 +228,24 @@ DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candi
             const int rotation = FindRotation(bits, pattern);
             if (rotation < 0) continue;
             const bool mirrored = pattern == PATTERN_MIRRORED;
-            auto corners = Oriented(*ringQuad, rotation, mirrored);
-            PerspectiveTransform mod2Pix(ringModules, corners);
-            if (!mod2Pix.isValid()) continue;
+            auto corners = Oriented(ringQuad, rotation, mirrored);
 
-            auto mode = ReadModeMessage(image, mod2Pix, radius);
+            // The ring's corners are extrapolated to the mode message: when it cannot be corrected, a ring fitted a
+            // little too small, too large or off centre may be the cause.
+            QuadrilateralF modules;
+            std::optional<ModeMessage> mode;
+            for (double scale : {1.0, 0.93, 1.07}) {
+                for (PointF shift : {PointF(0, 0), PointF(0.3, 0), PointF(-0.3, 0), PointF(0, 0.3), PointF(0, -0.3)}) {
+                    modules = Shifted(Scaled(ringModules, scale), shift);
+                    PerspectiveTransform mod2Pix(modules, corners);
+                    if (mod2Pix.isValid()) mode = ReadModeMessage(image, mod2Pix, radius);
+                    if (mode) break;
+                }
+                if (mode) break;
+            }
             if (!mode) continue;
 
             const bool compact = radius == 5;
-            int s = 3;
             if (!compact) {
                 // the outer light ring of the full bull's-eye spans more of the symbol: better corners
                 if (auto q5 = FindConcentricPatternCorners(image, candidate, candidate.size * 5 / 3, 5)) {
@@ -226,7 +254,7 @@ DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candi
                         const int bits5 = SampleOrientationMarks(image, t5, 7);
                         if (int r5 = FindRotation(bits5, pattern); bits5 && r5 >= 0) {
                             corners = Oriented(*q5, r5, mirrored);
-                            s = 5;
+                            modules = ModuleSquare(-5, 5);
                         }
                     }
                 }
@@ -249,7 +277,7 @@ DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candi
 
             // Grid module (x, y) has its centre at (x + 0.5, y + 0.5); the fitted corners are module centres.
             const double c = dimension / 2 + 0.5;
-            PerspectiveTransform grid2Pix(ModuleSquare(c - s, c + s), corners);
+            PerspectiveTransform grid2Pix(Shifted(modules, PointF(c, c)), corners);
             auto sampled = SampleGrid(image, dimension, dimension, grid2Pix);
             if (!sampled.isValid()) return {};
             return {std::move(sampled), compact, dataCodewords, layers, readerInit, mirrored, runeCode, grid2Pix};
