@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -193,12 +194,31 @@ std::optional<ModeMessage> ReadModeMessage(const BitMatrix& image, const Perspec
 }
 
 // Reads the symbol around one bull's-eye candidate; an invalid result when there is none.
+QuadrilateralF Shifted(const QuadrilateralF& q, PointF d) { return {q[0] + d, q[1] + d, q[2] + d, q[3] + d}; }
+QuadrilateralF Scaled(const QuadrilateralF& q, double f) { return {f * q[0], f * q[1], f * q[2], f * q[3]}; }
+
+// The corners of the middle line of the light ring 3 modules from the centre, with their module coordinates. At
+// 2 pixels per module or less one of its two edges may be too ragged to fit: then the other edge alone, whose
+// fitted line runs through the pixel centres next to it, half a pixel inside or outside the edge.
+std::optional<std::pair<QuadrilateralF, QuadrilateralF>> FindRingCorners(const BitMatrix& image,
+                                                                         const ConcentricPattern& candidate)
+{
+    if (auto q = FindConcentricPatternCorners(image, candidate, candidate.size, 3))
+        return std::pair(ModuleSquare(-3, 3), *q);
+    const double halfPixel = 0.5 * 7 / std::max(candidate.size, 7);
+    if (auto q = FitRingCorners(image, candidate, candidate.size, 3, false))
+        return std::pair(ModuleSquare(-2.5 - halfPixel, 2.5 + halfPixel), *q);
+    if (auto q = FitRingCorners(image, candidate, candidate.size, 4, true))
+        return std::pair(ModuleSquare(-3.5 + halfPixel, 3.5 - halfPixel), *q);
+    return {};
+}
+
 DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candidate)
 {
-    auto ringQuad = FindConcentricPatternCorners(image, candidate, candidate.size, 3);
-    if (!ringQuad) return {};
-    const auto ringModules = ModuleSquare(-3, 3);
-    PerspectiveTransform toImage(ringModules, *ringQuad);
+    auto ring = FindRingCorners(image, candidate);
+    if (!ring) return {};
+    const auto& [ringModules, ringQuad] = *ring;
+    PerspectiveTransform toImage(ringModules, ringQuad);
     if (!toImage.isValid()) return {};
 
     for (int radius : {5, 7}) {
@@ -208,15 +228,24 @@ DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candi
             const int rotation = FindRotation(bits, pattern);
             if (rotation < 0) continue;
             const bool mirrored = pattern == PATTERN_MIRRORED;
-            auto corners = Oriented(*ringQuad, rotation, mirrored);
-            PerspectiveTransform mod2Pix(ringModules, corners);
-            if (!mod2Pix.isValid()) continue;
+            auto corners = Oriented(ringQuad, rotation, mirrored);
 
-            auto mode = ReadModeMessage(image, mod2Pix, radius);
+            // The ring's corners are extrapolated to the mode message: when it cannot be corrected, a ring fitted a
+            // little too small, too large or off centre may be the cause.
+            QuadrilateralF modules;
+            std::optional<ModeMessage> mode;
+            for (double scale : {1.0, 0.93, 1.07}) {
+                for (PointF shift : {PointF(0, 0), PointF(0.3, 0), PointF(-0.3, 0), PointF(0, 0.3), PointF(0, -0.3)}) {
+                    modules = Shifted(Scaled(ringModules, scale), shift);
+                    PerspectiveTransform mod2Pix(modules, corners);
+                    if (mod2Pix.isValid()) mode = ReadModeMessage(image, mod2Pix, radius);
+                    if (mode) break;
+                }
+                if (mode) break;
+            }
             if (!mode) continue;
 
             const bool compact = radius == 5;
-            int s = 3;
             if (!compact) {
                 // the outer light ring of the full bull's-eye spans more of the symbol: better corners
                 if (auto q5 = FindConcentricPatternCorners(image, candidate, candidate.size * 5 / 3, 5)) {
@@ -225,7 +254,7 @@ DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candi
                         const int bits5 = SampleOrientationMarks(image, t5, 7);
                         if (int r5 = FindRotation(bits5, pattern); bits5 && r5 >= 0) {
                             corners = Oriented(*q5, r5, mirrored);
-                            s = 5;
+                            modules = ModuleSquare(-5, 5);
                         }
                     }
                 }
@@ -248,16 +277,178 @@ DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candi
 
             // Grid module (x, y) has its centre at (x + 0.5, y + 0.5); the fitted corners are module centres.
             const double c = dimension / 2 + 0.5;
-            PerspectiveTransform grid2Pix(ModuleSquare(c - s, c + s), corners);
+            PerspectiveTransform grid2Pix(Shifted(modules, PointF(c, c)), corners);
             auto sampled = SampleGrid(image, dimension, dimension, grid2Pix);
             if (!sampled.isValid()) return {};
-            return {std::move(sampled), compact, dataCodewords, layers, readerInit, mirrored, runeCode};
+            return {std::move(sampled), compact, dataCodewords, layers, readerInit, mirrored, runeCode, grid2Pix};
         }
     }
     return {};
 }
 
+// A grid-to-image mapping: a projective base mapping applied after offsets (in modules) that are interpolated
+// bilinearly between control points on a lattice over the grid.
+class WarpedGrid
+{
+    const PerspectiveTransform& _base;
+    int _size, _cells;
+    std::vector<PointF> _offsets; // (cells + 1)^2 control points, row-major
+
+    int lattice(int i) const { return i * _size / _cells; }
+
+    // The cell index and the fraction within it of the grid coordinate v.
+    std::pair<int, double> locate(double v) const
+    {
+        int i = std::clamp(static_cast<int>(v * _cells / _size), 0, _cells - 1);
+        double lo = lattice(i), hi = lattice(i + 1);
+        return {i, std::clamp((v - lo) / (hi - lo), 0.0, 1.0)};
+    }
+
+public:
+    WarpedGrid(const PerspectiveTransform& base, int size)
+        : _base(base), _size(size), _cells(std::max(1, size / 5)),
+          _offsets(static_cast<std::size_t>((_cells + 1) * (_cells + 1)))
+    {
+    }
+
+    int cells() const { return _cells; }
+    PointF& offset(int i, int j) { return _offsets[static_cast<std::size_t>(j * (_cells + 1) + i)]; }
+    PointI controlPoint(int i, int j) const { return {lattice(i), lattice(j)}; }
+
+    // Calls f(i, j, weight) for the control points around grid point p.
+    template <typename F>
+    void forEachNeighbour(PointF p, F f) const
+    {
+        auto [i, u] = locate(p.x);
+        auto [j, v] = locate(p.y);
+        f(i, j, (1 - u) * (1 - v));
+        f(i + 1, j, u * (1 - v));
+        f(i, j + 1, (1 - u) * v);
+        f(i + 1, j + 1, u * v);
+    }
+
+    PointF operator()(PointF p)
+    {
+        PointF d{};
+        forEachNeighbour(p, [&](int i, int j, double w) { d += w * offset(i, j); });
+        return _base(p + d);
+    }
+};
+
 } // namespace
+
+DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detection)
+{
+    const int n = detection.bits().width();
+    if (n < 11 || !detection.moduleToImage().isValid()) return {};
+
+    WarpedGrid grid(detection.moduleToImage(), n);
+    const int controls = (grid.cells() + 1) * (grid.cells() + 1);
+    std::vector<double> sums(4 * static_cast<std::size_t>(controls));
+    BitMatrix values(n, n);
+
+    auto pixel = [&](PointF p, bool& ok) {
+        if (!IsPlausible(p) || !image.isIn(p)) {
+            ok = false;
+            return false;
+        }
+        return image.get(p);
+    };
+
+    // Where the colour changes on the way from module a to its neighbour b, relative to the expected middle
+    // (-0.5 .. 0.5 modules); NaN when the pixels do not show a single change there.
+    auto edgeResidual = [&](PointF a, PointF b, bool va, bool vb) -> double {
+        const PointF pa = grid(a), pb = grid(b);
+        const int steps = std::clamp(static_cast<int>(2 * distance(pa, pb)) + 1, 4, 64);
+        bool ok = true;
+        if (pixel(pa, ok) != va || pixel(pb, ok) != vb || !ok) return NAN;
+        for (int k = 1; k <= steps; ++k)
+            if (pixel(pa + (pb - pa) * (static_cast<double>(k) / steps), ok) != va)
+                return ok ? (k - 0.5) / steps - 0.5 : static_cast<double>(NAN);
+        return static_cast<double>(NAN);
+    };
+
+    // The fit grows outward from the bull's-eye, whose edges are known: each round trusts the edges within a
+    // radius and extrapolates the offsets beyond it, so that a distortion that grows towards the symbol's border
+    // (curvature, perspective) is followed step by step instead of being measured against the wrong edges.
+    const double half = n / 2.0;
+    std::vector<double> radii;
+    for (double r = 8; r < half + 1; r += 6) radii.push_back(r);
+    for (int i = 0; i < 3; ++i) radii.push_back(half + 1);
+    auto distanceFromCentre = [half](PointF p) { return std::max(std::abs(p.x - half), std::abs(p.y - half)); };
+
+    for (double radius : radii) {
+        bool ok = true;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) values.set(x, y, pixel(grid(PointF(x + 0.5, y + 0.5)), ok));
+        if (!ok) return {};
+
+        std::fill(sums.begin(), sums.end(), 0.0);
+        auto add = [&](PointF at, double r, int axis) {
+            if (std::isnan(r) || distanceFromCentre(at) > radius) return;
+            grid.forEachNeighbour(at, [&](int i, int j, double w) {
+                auto k = 4 * static_cast<std::size_t>(j * (grid.cells() + 1) + i) + 2 * axis;
+                sums[k] += w * r;
+                sums[k + 1] += w;
+            });
+        };
+        for (int y = 0; y < n; ++y)
+            for (int x = -1; x < n; ++x) {
+                // the quiet zone around the symbol is light
+                auto value = [&](int vx, int vy) {
+                    return vx >= 0 && vx < n && vy >= 0 && vy < n && values.get(vx, vy);
+                };
+                if (value(x, y) != value(x + 1, y))
+                    add(PointF(x + 1, y + 0.5),
+                        edgeResidual(PointF(x + 0.5, y + 0.5), PointF(x + 1.5, y + 0.5), value(x, y), value(x + 1, y)),
+                        0);
+                if (value(y, x) != value(y, x + 1))
+                    add(PointF(y + 0.5, x + 1),
+                        edgeResidual(PointF(y + 0.5, x + 0.5), PointF(y + 0.5, x + 1.5), value(y, x), value(y, x + 1)),
+                        1);
+            }
+
+        for (int j = 0; j <= grid.cells(); ++j)
+            for (int i = 0; i <= grid.cells(); ++i) {
+                auto k = 4 * static_cast<std::size_t>(j * (grid.cells() + 1) + i);
+                auto& o = grid.offset(i, j);
+                if (sums[k + 1] > 1) o.x = std::clamp(o.x + sums[k] / sums[k + 1], -2.0, 2.0);
+                if (sums[k + 3] > 1) o.y = std::clamp(o.y + sums[k + 2] / sums[k + 3], -2.0, 2.0);
+            }
+
+        // extrapolate linearly beyond the radius, from the centre outward
+        std::vector<std::pair<double, PointI>> outside;
+        for (int j = 0; j <= grid.cells(); ++j)
+            for (int i = 0; i <= grid.cells(); ++i)
+                if (double d = distanceFromCentre(PointF(grid.controlPoint(i, j))); d > radius)
+                    outside.push_back({d, {i, j}});
+        std::sort(outside.begin(), outside.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto [d, c] : outside) {
+            const PointF cp(grid.controlPoint(c.x, c.y));
+            PointI step(std::abs(cp.x - half) > radius ? (cp.x < half ? 1 : -1) : 0,
+                        std::abs(cp.y - half) > radius ? (cp.y < half ? 1 : -1) : 0);
+            PointI in1 = c + step, in2 = c + 2 * step;
+            auto inside = [&](PointI q) { return q.x >= 0 && q.y >= 0 && q.x <= grid.cells() && q.y <= grid.cells(); };
+            if (!inside(in1)) continue;
+            PointF o = grid.offset(in1.x, in1.y);
+            if (inside(in2)) o = 2 * o - grid.offset(in2.x, in2.y);
+            grid.offset(c.x, c.y) = {std::clamp(o.x, -2.0, 2.0), std::clamp(o.y, -2.0, 2.0)};
+        }
+    }
+
+    ROIs rois;
+    for (int j = 0; j < grid.cells(); ++j)
+        for (int i = 0; i < grid.cells(); ++i) {
+            PointI p0 = grid.controlPoint(i, j), p1 = grid.controlPoint(i + 1, j + 1);
+            QuadrilateralF src(PointF(p0), PointF(p1.x, p0.y), PointF(p1), PointF(p0.x, p1.y));
+            QuadrilateralF dst(grid(src[0]), grid(src[1]), grid(src[2]), grid(src[3]));
+            rois.push_back({p0.x, p1.x, p0.y, p1.y, PerspectiveTransform(src, dst)});
+        }
+    auto sampled = SampleGrid(image, n, n, rois);
+    if (!sampled.isValid()) return {};
+    return {std::move(sampled),     detection.isCompact(),  detection.dataCodewordCount(), detection.layerCount(),
+            detection.readerInit(), detection.isMirrored(), detection.runeCode(),          detection.moduleToImage()};
+}
 
 int SampleOrientationMarks(const BitMatrix& image, const PerspectiveTransform& mod2Pix, int radius)
 {

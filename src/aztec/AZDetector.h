@@ -22,6 +22,12 @@ std::vector<DetectorResult> Detect(const BitMatrix& image, bool pureSymbol, bool
 /// The first symbol found by the former, or an invalid result.
 DetectorResult Detect(const BitMatrix& image, bool pureSymbol, bool thoroughSearch);
 
+/// Samples the grid of `detection` again, with a mapping that follows the module edges of the image instead of
+/// extrapolating the bull's-eye geometry: a lattice of offsets (one control point every few modules) is fitted
+/// to the colour changes between neighbouring modules. For symbols whose grid the bull's-eye alone places too
+/// inaccurately (curved, perspective or small-module images). An invalid result when nothing could be sampled.
+DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detection);
+
 /// The 12 orientation-mark bits (three modules at each corner of the square at `radius` modules from the centre,
 /// corners top-left, top-right, bottom-right, bottom-left, 1 = black, most significant first); 0 when a probed
 /// module maps outside the image. mod2Pix maps module coordinates around the bull's-eye centre, the centre

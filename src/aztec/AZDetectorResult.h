@@ -3,7 +3,8 @@
  */
 #pragma once
 
-#include "DetectorResult.h"
+#include "../DetectorResult.h"
+#include "../PerspectiveTransform.h"
 
 #include <utility>
 
@@ -19,14 +20,16 @@ class DetectorResult : public Ormix::DetectorResult
     bool _readerInit = false;
     bool _isMirrored = false;
     int _runeCode = -1;
+    PerspectiveTransform _mod2Pix;
 
 public:
     DetectorResult() = default;
 
     DetectorResult(Ormix::DetectorResult&& base, bool compact, int dataCodewordCount, int layerCount, bool readerInit,
-                   bool isMirrored, int runeCode)
+                   bool isMirrored, int runeCode, const PerspectiveTransform& mod2Pix = {})
         : Ormix::DetectorResult(std::move(base)), _compact(compact), _dataCodewordCount(dataCodewordCount),
-          _layerCount(layerCount), _readerInit(readerInit), _isMirrored(isMirrored), _runeCode(runeCode)
+          _layerCount(layerCount), _readerInit(readerInit), _isMirrored(isMirrored), _runeCode(runeCode),
+          _mod2Pix(mod2Pix)
     {
     }
 
@@ -41,6 +44,9 @@ public:
     bool isMirrored() const { return _isMirrored; }
     /// The 8-bit value of a rune; -1 for ordinary symbols.
     int runeCode() const { return _runeCode; }
+    /// The mapping from grid coordinates (module (x, y) centred at (x + 0.5, y + 0.5)) to the image that the
+    /// grid was sampled with; invalid when unknown.
+    const PerspectiveTransform& moduleToImage() const { return _mod2Pix; }
 };
 
 } // namespace Ormix::Aztec

@@ -23,6 +23,19 @@ DecoderResult DecodeDetection(const DetectorResult& detection)
         .setVersionNumber(detection.layerCount());
 }
 
+// A grid that the bull's-eye placed well enough for the mode message but not for the data gets a second chance
+// with a mapping fitted to the module edges.
+void Retry(const BitMatrix& image, DetectorResult& detection, DecoderResult& decoded)
+{
+    if (decoded.error().type() != Error::Checksum) return;
+    auto refined = RefineGrid(image, detection);
+    if (!refined.isValid()) return;
+    auto again = DecodeDetection(refined);
+    if (!again.isValid()) return;
+    detection = std::move(refined);
+    decoded = std::move(again);
+}
+
 } // namespace
 
 Result Reader::decode(const BinaryBitmap& image) const
@@ -34,6 +47,7 @@ Result Reader::decode(const BinaryBitmap& image) const
     if (!detection.isValid()) return {};
 
     auto decoded = DecodeDetection(detection);
+    Retry(*binImg, detection, decoded);
     return Result(std::move(decoded), std::move(detection), BarcodeFormat::Aztec);
 }
 
@@ -45,6 +59,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     Results res;
     for (auto& detection : Detect(*binImg, _opts.pureSymbol(), _opts.thoroughSearch(), maxSymbols)) {
         auto decoded = DecodeDetection(detection);
+        Retry(*binImg, detection, decoded);
         if (!decoded.isValid(_opts.reportErrors())) continue;
         res.emplace_back(std::move(decoded), std::move(detection), BarcodeFormat::Aztec);
         if (maxSymbols && static_cast<int>(res.size()) >= maxSymbols) break;
