@@ -4,9 +4,9 @@
 
 #pragma once
 
-#include "BitArray.h"
-#include "BitMatrix.h"
-#include "ECI.h"
+#include "../BitArray.h"
+#include "../BitMatrix.h"
+#include "../ECI.h"
 
 #include <string>
 

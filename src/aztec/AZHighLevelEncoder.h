@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "BitArray.h"
-#include "ECI.h"
+#include "../BitArray.h"
+#include "../ECI.h"
 
 #include <string>
 

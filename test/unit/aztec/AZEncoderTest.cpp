@@ -9,6 +9,8 @@
 #include "aztec/AZDecoder.h"
 #include "aztec/AZHighLevelEncoder.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -17,6 +19,7 @@
 
 using namespace Ormix;
 using namespace Ormix::Aztec;
+using Ormix::Test::ExceptionMessage;
 
 namespace {
 
@@ -39,16 +42,6 @@ std::string Unspaced(std::string s)
 {
     std::erase(s, ' ');
     return s;
-}
-
-std::string MessageOf(auto f)
-{
-    try {
-        f();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "(no exception)";
 }
 
 // The bytes the decoder reads from a bit stream.
@@ -97,9 +90,10 @@ TEST(AZHighLevelEncoderTest, CharacterTablesShiftsAndLatches)
     }
     // an ECI designator: P/S, FLG(2), the digits 2 and 6 as Digit codes, then the text in Upper
     EXPECT_EQ(ToBitString(HighLevelEncoder::Encode("A", ECI::UTF8)), Unspaced("00000 00000 010 0100 1000 00010"));
-    EXPECT_EQ(MessageOf([] { HighLevelEncoder::Encode("A", static_cast<ECI>(1000000)); }),
+    EXPECT_EQ(ExceptionMessage([] { HighLevelEncoder::Encode("A", static_cast<ECI>(1000000)); }),
               "Illegal value for ECI: 1000000");
-    EXPECT_EQ(MessageOf([] { HighLevelEncoder::Encode(std::string(65536, 'A')); }), "Data too large for an Aztec code");
+    EXPECT_EQ(ExceptionMessage([] { HighLevelEncoder::Encode(std::string(65536, 'A')); }),
+              "Data too large for an Aztec code");
 }
 
 // Binary shift lengths: a 5-bit length up to 31 bytes, a second B/S before byte 31 up to 62, the 11-bit form up
@@ -203,22 +197,26 @@ TEST(AZEncoderTest, Errors)
         std::string message;
         std::string expected;
     } cases[] = {
-        {MessageOf([&] { Encoder::Encode(a, -1, 0); }), "Illegal value for eccPercent: -1"},
-        {MessageOf([&] { Encoder::Encode(a, 101, 0); }), "Illegal value for eccPercent: 101"},
-        {MessageOf([&] { Encoder::Encode(a, INT_MAX, 0); }), "Illegal value for eccPercent: 2147483647"},
-        {MessageOf([&] { Encoder::Encode(a, 33, -5); }), "Illegal value for layers: -5"},
-        {MessageOf([&] { Encoder::Encode(a, 33, 33); }), "Illegal value for layers: 33"},
-        {MessageOf([&] { Encoder::Encode(a, 33, INT_MIN); }), "Illegal value for layers: -2147483648"},
-        {MessageOf([&] { Encoder::Encode(a, 33, 254); }), "Illegal value for layers: 254"},
-        {MessageOf([] { Encoder::Encode("", 33, 0); }), "Found empty contents"},
-        {MessageOf([] { Encoder::Encode("", 33, Encoder::RUNE_LAYERS); }), "Found empty contents"},
-        {MessageOf([] { Encoder::Encode(std::string(30, 'A'), 33, -1); }), "Data to large for user specified layer"},
+        {ExceptionMessage([&] { Encoder::Encode(a, -1, 0); }), "Illegal value for eccPercent: -1"},
+        {ExceptionMessage([&] { Encoder::Encode(a, 101, 0); }), "Illegal value for eccPercent: 101"},
+        {ExceptionMessage([&] { Encoder::Encode(a, INT_MAX, 0); }), "Illegal value for eccPercent: 2147483647"},
+        {ExceptionMessage([&] { Encoder::Encode(a, 33, -5); }), "Illegal value for layers: -5"},
+        {ExceptionMessage([&] { Encoder::Encode(a, 33, 33); }), "Illegal value for layers: 33"},
+        {ExceptionMessage([&] { Encoder::Encode(a, 33, INT_MIN); }), "Illegal value for layers: -2147483648"},
+        {ExceptionMessage([&] { Encoder::Encode(a, 33, 254); }), "Illegal value for layers: 254"},
+        {ExceptionMessage([] { Encoder::Encode("", 33, 0); }), "Found empty contents"},
+        {ExceptionMessage([] { Encoder::Encode("", 33, Encoder::RUNE_LAYERS); }), "Found empty contents"},
+        {ExceptionMessage([] { Encoder::Encode(std::string(30, 'A'), 33, -1); }),
+         "Data to large for user specified layer"},
         // 64 codewords fit a compact symbol, 65 do not, however many layers
-        {MessageOf([] { Encoder::Encode(std::string(103, 'A'), 0, -4); }), "Data to large for user specified layer"},
-        {MessageOf([] { Encoder::Encode(std::string(3000, '\x80'), 0, 0); }), "Data too large for an Aztec code"},
-        {MessageOf([] { Encoder::Encode(std::string(100000, 'A'), 0, 0); }), "Data too large for an Aztec code"},
-        {MessageOf([] { Encoder::Encode(std::string(100000, 'A'), 0, 32); }), "Data to large for user specified layer"},
-        {MessageOf([] { Encoder::GenerateCheckWords(BitArray(10), 30, 5); }), "Unsupported word size 5"},
+        {ExceptionMessage([] { Encoder::Encode(std::string(103, 'A'), 0, -4); }),
+         "Data to large for user specified layer"},
+        {ExceptionMessage([] { Encoder::Encode(std::string(3000, '\x80'), 0, 0); }),
+         "Data too large for an Aztec code"},
+        {ExceptionMessage([] { Encoder::Encode(std::string(100000, 'A'), 0, 0); }), "Data too large for an Aztec code"},
+        {ExceptionMessage([] { Encoder::Encode(std::string(100000, 'A'), 0, 32); }),
+         "Data to large for user specified layer"},
+        {ExceptionMessage([] { Encoder::GenerateCheckWords(BitArray(10), 30, 5); }), "Unsupported word size 5"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.message, c.expected);
     EXPECT_NO_THROW(Encoder::Encode(std::string(102, 'A'), 0, -4));

@@ -8,6 +8,8 @@
 #include "Utf.h"
 #include "aztec/AZEncoder.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -15,20 +17,7 @@
 
 using namespace Ormix;
 using namespace Ormix::Aztec;
-
-namespace {
-
-std::string MessageOf(auto f)
-{
-    try {
-        f();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
-
-} // namespace
+using Ormix::Test::ExceptionMessage;
 
 TEST(AZWriterTest, DefaultsScalingAndOptions)
 {
@@ -71,14 +60,15 @@ TEST(AZWriterTest, EncodingWithECI)
 
 TEST(AZWriterTest, Errors)
 {
-    EXPECT_EQ(MessageOf([] { Writer().encode(L"", 10, 10); }), "Found empty contents");
-    EXPECT_EQ(MessageOf([] { Writer().encode(std::string(), 10, 10); }), "Found empty contents");
-    EXPECT_EQ(MessageOf([] { Writer().setLayers(255).encode(L"", 0, 0); }), "Found empty contents");
-    EXPECT_EQ(MessageOf([] { Writer().encode(L"A", -1, 10); }), "Requested dimensions are invalid");
-    EXPECT_EQ(MessageOf([] { Writer().encode(L"\u4E2D", 0, 0); }), "Unexpected charcode");
-    EXPECT_EQ(MessageOf([] { Writer().setEccPercent(101).encode(L"A", 0, 0); }), "Illegal value for eccPercent: 101");
-    EXPECT_EQ(MessageOf([] { Writer().setLayers(-5).encode(L"A", 0, 0); }), "Illegal value for layers: -5");
-    EXPECT_EQ(MessageOf([] { Writer().setLayers(1).encode(std::wstring(100, L'a'), 0, 0); }),
+    EXPECT_EQ(ExceptionMessage([] { Writer().encode(L"", 10, 10); }), "Found empty contents");
+    EXPECT_EQ(ExceptionMessage([] { Writer().encode(std::string(), 10, 10); }), "Found empty contents");
+    EXPECT_EQ(ExceptionMessage([] { Writer().setLayers(255).encode(L"", 0, 0); }), "Found empty contents");
+    EXPECT_EQ(ExceptionMessage([] { Writer().encode(L"A", -1, 10); }), "Requested dimensions are invalid");
+    EXPECT_EQ(ExceptionMessage([] { Writer().encode(L"\u4E2D", 0, 0); }), "Unexpected charcode");
+    EXPECT_EQ(ExceptionMessage([] { Writer().setEccPercent(101).encode(L"A", 0, 0); }),
+              "Illegal value for eccPercent: 101");
+    EXPECT_EQ(ExceptionMessage([] { Writer().setLayers(-5).encode(L"A", 0, 0); }), "Illegal value for layers: -5");
+    EXPECT_EQ(ExceptionMessage([] { Writer().setLayers(1).encode(std::wstring(100, L'a'), 0, 0); }),
               "Data to large for user specified layer");
 }
 
