@@ -9,6 +9,7 @@
 #include "DecoderResult.h"
 #include "ECI.h"
 #include "Error.h"
+#include "ErrorMacros.h"
 #include "GenericGF.h"
 #include "ReedSolomonDecoder.h"
 #include "StructuredAppend.h"
