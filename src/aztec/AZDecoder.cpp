@@ -9,6 +9,7 @@
 #include "DecoderResult.h"
 #include "ECI.h"
 #include "Error.h"
+#include "ErrorMacros.h"
 #include "GenericGF.h"
 #include "ReedSolomonDecoder.h"
 #include "StructuredAppend.h"
@@ -225,8 +226,10 @@ DecoderResult DecodeBitStream(const BitArray& bits)
 
 DecoderResult DecodeRune(const DetectorResult& detectorResult)
 {
+    const int code = detectorResult.runeCode();
+    if (code < 0 || code > 255) return FormatError("Invalid rune code");
     char buf[8];
-    std::snprintf(buf, sizeof(buf), "%03d", detectorResult.runeCode() & 0xFF);
+    std::snprintf(buf, sizeof(buf), "%03d", code);
     Content res;
     res.symbology = {'z', 'C', 0};
     res.append(buf);

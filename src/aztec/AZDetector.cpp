@@ -158,8 +158,11 @@ struct ModeMessage
     int value = 0;
 };
 
-// Reads and corrects the mode message around the square at radius 5 (compact) or 7 (full).
-std::optional<ModeMessage> ReadModeMessage(const BitMatrix& image, const PerspectiveTransform& mod2Pix, int radius)
+// Reads and corrects the mode message around the square at radius 5 (compact) or 7 (full). With `guessed` (a
+// ring geometry that was not measured), an all-light message is refused: it is what the quiet zone beside a
+// smaller symbol reads (or nearly), and all zeros are a valid code word.
+std::optional<ModeMessage> ReadModeMessage(const BitMatrix& image, const PerspectiveTransform& mod2Pix, int radius,
+                                           bool guessed = false)
 {
     const bool compact = radius == 5;
     const int perSide = compact ? 7 : 11;
@@ -189,6 +192,7 @@ std::optional<ModeMessage> ReadModeMessage(const BitMatrix& image, const Perspec
         if (!ReedSolomonDecode(GenericGF::AztecParam(), corrected, 5)) return {};
         res.rune = true;
     }
+    if (guessed && std::all_of(corrected.begin(), corrected.end(), [](int w) { return w == 0; })) return {};
     for (int i = 0; i < (compact ? 2 : 4); ++i) res.value = (res.value << 4) | corrected[static_cast<std::size_t>(i)];
     return res;
 }
@@ -238,7 +242,8 @@ DetectorResult ReadSymbol(const BitMatrix& image, const ConcentricPattern& candi
                 for (PointF shift : {PointF(0, 0), PointF(0.3, 0), PointF(-0.3, 0), PointF(0, 0.3), PointF(0, -0.3)}) {
                     modules = Shifted(Scaled(ringModules, scale), shift);
                     PerspectiveTransform mod2Pix(modules, corners);
-                    if (mod2Pix.isValid()) mode = ReadModeMessage(image, mod2Pix, radius);
+                    if (mod2Pix.isValid())
+                        mode = ReadModeMessage(image, mod2Pix, radius, scale != 1.0 || shift != PointF(0, 0));
                     if (mode) break;
                 }
                 if (mode) break;

@@ -305,6 +305,10 @@ TEST(AZDecoderTest, Rune)
         EXPECT_EQ(Bytes(r), text);
         EXPECT_EQ(r.content().symbology.toString(), "]zC");
     }
+    // an invalid detector result (layer count 0, rune code -1) is no rune
+    auto r = Decode(Aztec::DetectorResult());
+    EXPECT_EQ(r.error().type(), Error::Format);
+    EXPECT_TRUE(r.content().empty());
 }
 
 TEST(AZDecoderTest, SymbolErrors)
