@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Compares Ormix's Aztec encoder with zint (Debian's zint, `zint -b 92`, used as a black box).
 
-1. Matrices: for every layer count (compact 1..4, full 1..32) both encoders get the same text of upper-case
-   letters and spaces (so both choose the same data codewords) with the layer count forced; the matrices must be
-   equal module for module. The same with an ECI designator (ECI 26) in front.
+1. Matrices: for every layer count (compact 1..4, full 1..32) both encoders get the same text from one character
+   table (upper case, lower case, digits, digits with '.' and ','; upper case after ECI 26), so that both choose
+   the same data codewords, with the layer count forced; the matrices must be equal module for module. Texts
+   that mix the tables are shown too: there the encoders may choose different mode changes.
 2. Layer choice: for texts of several kinds and lengths and the error-correction levels zint offers (--secure=1..4:
    10, 23, 36, 50 percent plus 3 codewords), the symbol both choose, with Ormix given the same percentage.
 
@@ -107,35 +108,50 @@ def name(compact, layers):
     return f"{'C' if compact else 'F'}{layers}"
 
 
+MATRIX_KINDS = (  # (name, alphabet, eci, must be equal)
+    ("upper", "ABCDEFGHIJKLMNOPQRSTUVWXYZ ", None, True),
+    ("upper, ECI 26", "ABCDEFGHIJKLMNOPQRSTUVWXYZ ", 26, True),
+    ("lower", "abcdefghijklmnopqrstuvwxyz ", None, True),
+    ("digits", "0123456789", None, True),
+    ("digits . ,", "0123456789.,", None, True),
+    # mode changes are where encoders may choose differently: shown, not required
+    ("mixed", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:-/", None, False),
+)
+
+
 def compare_matrices(ormix, rng):
     bad = 0
-    print("Matrices with forced layers (upper-case text, same data codewords):")
-    for eci in (None, 26):
+    print("Matrices with forced layers (texts from one character table, so both choose the same codewords):")
+    for kind, alphabet, eci, required in MATRIX_KINDS:
         row = []
+        same_words = 0
         for compact, layer_range in ((True, range(1, 5)), (False, range(1, 33))):
             for layers in layer_range:
-                # about 60% of the capacity for data, in 5-bit Upper codes
-                n = max(1, total_bits(layers, compact) * 6 // 10 // 5 - (4 if eci else 0))
+                # about half the capacity for data, in 5-bit codes at most
+                n = max(1, total_bits(layers, compact) // 2 // 5 - (4 if eci else 0))
                 if compact:
                     n = min(n, 64 * WORD_SIZE[layers] // 5 - 4)
-                text = "".join(rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ ") for _ in range(n)).encode()
+                text = "".join(rng.choice(alphabet) for _ in range(n)).encode()
                 ours, err = ormix.encode(text, 0, -layers if compact else layers, eci or -1)
                 theirs, zerr = zint_matrix(text, vers=layers if compact else layers + 4, eci=eci)
                 if ours is None or theirs is None:
                     row.append(f"{name(compact, layers)}:error")
-                    print(f"  {name(compact, layers)} {len(text)} chars: ormix {err} zint {zerr}")
-                    bad += 1
+                    print(f"  {kind} {name(compact, layers)} {len(text)} chars: ormix {err} zint {zerr}")
+                    bad += required
                     continue
+                same_words += mode_message(theirs, compact)[1] == ours["words"]
                 diff = sum(a != b for ra, rb in zip(ours["matrix"], theirs) for a, b in zip(ra, rb))
                 if len(ours["matrix"]) != len(theirs):
                     diff = -1
                 row.append(f"{name(compact, layers)}:{'=' if diff == 0 else 'DIFF'}")
-                if diff != 0:
+                if diff != 0 and required:
                     bad += 1
-                    print(f"  {name(compact, layers)} {len(text)} chars: {diff} modules differ "
+                    print(f"  {kind} {name(compact, layers)} {len(text)} chars: {diff} modules differ "
                           f"(sizes {len(ours['matrix'])}, {len(theirs)})")
-        print(f"  eci {eci or 'none'}: " + " ".join(row))
-        print(f"  eci {eci or 'none'}: {sum(r.endswith('=') for r in row)} of {len(row)} layer counts equal")
+        equal = sum(r.endswith("=") for r in row)
+        print(f"  {kind:14} {equal:2} of {len(row)} layer counts equal (C1..C4, F1..F32)"
+              + ("" if required else f"; the data codeword counts agree in {same_words}: the encoders choose "
+                 "different mode changes"))
     return bad
 
 
@@ -237,10 +253,14 @@ def read_zint_symbols(reader, cases, tmp):
         files.append(path)
     found = {}
     for start in range(0, len(files), 100):
-        res = subprocess.run([reader, "read", "--formats", "Aztec", "--json"] + files[start:start + 100], capture_output=True,
-                             text=True)
+        res = subprocess.run([reader, "read", "--formats", "Aztec", "--json"] + files[start:start + 100],
+                             capture_output=True)
         for line in res.stdout.splitlines():
-            r = json.loads(line)
+            try:
+                r = json.loads(line.decode("utf-8"))
+            except ValueError as e:
+                print(f"  unreadable JSON line from ormix read ({e}): {line[:120]!r}")
+                continue
             found[r["file"]] = bytes.fromhex(r["bytes"])
     failures = [(text, opts) for (text, opts), f in zip(cases, files) if found.get(f) != text]
     return failures
