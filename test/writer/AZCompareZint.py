@@ -124,7 +124,7 @@ def compare_matrices(ormix, rng):
     print("Matrices with forced layers (texts from one character table, so both choose the same codewords):")
     for kind, alphabet, eci, required in MATRIX_KINDS:
         row = []
-        same_words = 0
+        same_words = ormix_fewer = zint_fewer = 0
         for compact, layer_range in ((True, range(1, 5)), (False, range(1, 33))):
             for layers in layer_range:
                 # about half the capacity for data, in 5-bit codes at most
@@ -139,7 +139,10 @@ def compare_matrices(ormix, rng):
                     print(f"  {kind} {name(compact, layers)} {len(text)} chars: ormix {err} zint {zerr}")
                     bad += required
                     continue
-                same_words += mode_message(theirs, compact)[1] == ours["words"]
+                zint_words = mode_message(theirs, compact)[1]
+                same_words += zint_words == ours["words"]
+                ormix_fewer += ours["words"] < zint_words
+                zint_fewer += zint_words < ours["words"]
                 diff = sum(a != b for ra, rb in zip(ours["matrix"], theirs) for a, b in zip(ra, rb))
                 if len(ours["matrix"]) != len(theirs):
                     diff = -1
@@ -150,8 +153,8 @@ def compare_matrices(ormix, rng):
                           f"(sizes {len(ours['matrix'])}, {len(theirs)})")
         equal = sum(r.endswith("=") for r in row)
         print(f"  {kind:14} {equal:2} of {len(row)} layer counts equal (C1..C4, F1..F32)"
-              + ("" if required else f"; the data codeword counts agree in {same_words}: the encoders choose "
-                 "different mode changes"))
+              + ("" if required else f"; the data codeword counts agree in {same_words}, Ormix needs fewer in "
+                 f"{ormix_fewer}, zint in {zint_fewer}: the encoders choose different mode changes"))
     return bad
 
 
