@@ -29,7 +29,7 @@ public:
     static constexpr int RUNE_LAYERS = 255;
 
     /// Encodes `data` as an Aztec symbol (ISO/IEC 24778).
-    /// - minECCPercent (0..100): the least share of error correction, on top of 3 words' worth (11 bits).
+    /// - minECCPercent (0..100): check bits of at least that share of the data bits, plus 11 bits.
     /// - layers: 0 chooses the smallest symbol (compact 1..4 layers, then full 4..32); 1..32 asks for a full
     ///   symbol of that many layers, -1..-4 for a compact one; `RUNE_LAYERS` encodes the first byte as a rune.
     /// - eci: written as an ECI designator at the start unless `ECI::Unknown` (not in runes).
