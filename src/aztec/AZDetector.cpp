@@ -377,6 +377,8 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
     // radius and extrapolates the offsets beyond it, so that a distortion that grows towards the symbol's border
     // (curvature, perspective) is followed step by step instead of being measured against the wrong edges.
     const double half = n / 2.0;
+    // the offsets a strong curvature may need at the symbol's border (a tenth of the symbol and then some)
+    const double maxOffset = 2 + n / 10.0;
     std::vector<double> radii;
     for (double r = 8; r < half + 1; r += 6) radii.push_back(r);
     for (int i = 0; i < 3; ++i) radii.push_back(half + 1);
@@ -417,8 +419,8 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
             for (int i = 0; i <= grid.cells(); ++i) {
                 auto k = 4 * static_cast<std::size_t>(j * (grid.cells() + 1) + i);
                 auto& o = grid.offset(i, j);
-                if (sums[k + 1] > 1) o.x = std::clamp(o.x + sums[k] / sums[k + 1], -2.0, 2.0);
-                if (sums[k + 3] > 1) o.y = std::clamp(o.y + sums[k + 2] / sums[k + 3], -2.0, 2.0);
+                if (sums[k + 1] > 1) o.x = std::clamp(o.x + sums[k] / sums[k + 1], -maxOffset, maxOffset);
+                if (sums[k + 3] > 1) o.y = std::clamp(o.y + sums[k + 2] / sums[k + 3], -maxOffset, maxOffset);
             }
 
         // extrapolate linearly beyond the radius, from the centre outward
@@ -437,7 +439,7 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
             if (!inside(in1)) continue;
             PointF o = grid.offset(in1.x, in1.y);
             if (inside(in2)) o = 2 * o - grid.offset(in2.x, in2.y);
-            grid.offset(c.x, c.y) = {std::clamp(o.x, -2.0, 2.0), std::clamp(o.y, -2.0, 2.0)};
+            grid.offset(c.x, c.y) = {std::clamp(o.x, -maxOffset, maxOffset), std::clamp(o.y, -maxOffset, maxOffset)};
         }
     }
 
