@@ -86,7 +86,8 @@ std::vector<ConcentricPattern> FindCandidates(const BitMatrix& image, bool thoro
     for (int y = margin; y < height - margin; y += step) {
         GetPatternRow(image, y, row, false);
         const int n = static_cast<int>(row.size());
-        int pixelsBefore = row.empty() ? 0 : row[0] + row[1];
+        if (n < 9) continue; // no window of 7 runs with one run on either side
+        int pixelsBefore = row[0] + row[1];
         for (int i = 2; i + 8 <= n; pixelsBefore += row[i] + row[i + 1], i += 2) {
             const PatternType* w = row.data() + i;
             int minSum = w[0] + w[1], maxSum = minSum;
