@@ -311,8 +311,8 @@ class WarpedGrid
     }
 
 public:
-    WarpedGrid(const PerspectiveTransform& base, int size)
-        : _base(base), _size(size), _cells(std::max(1, size / 5)),
+    WarpedGrid(const PerspectiveTransform& base, int size, int cellModules)
+        : _base(base), _size(size), _cells(std::max(1, size / std::max(cellModules, 2))),
           _offsets(static_cast<std::size_t>((_cells + 1) * (_cells + 1)))
     {
     }
@@ -343,12 +343,12 @@ public:
 
 } // namespace
 
-DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detection)
+DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detection, int cellModules)
 {
     const int n = detection.bits().width();
     if (n < 11 || !detection.moduleToImage().isValid()) return {};
 
-    WarpedGrid grid(detection.moduleToImage(), n);
+    WarpedGrid grid(detection.moduleToImage(), n, cellModules);
     const int controls = (grid.cells() + 1) * (grid.cells() + 1);
     std::vector<double> sums(4 * static_cast<std::size_t>(controls));
     BitMatrix values(n, n);
