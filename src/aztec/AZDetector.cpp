@@ -86,7 +86,8 @@ std::vector<ConcentricPattern> FindCandidates(const BitMatrix& image, bool thoro
     for (int y = margin; y < height - margin; y += step) {
         GetPatternRow(image, y, row, false);
         const int n = static_cast<int>(row.size());
-        int pixelsBefore = row.empty() ? 0 : row[0] + row[1];
+        if (n < 9) continue; // no window of 7 runs with one run on either side
+        int pixelsBefore = row[0] + row[1];
         for (int i = 2; i + 8 <= n; pixelsBefore += row[i] + row[i + 1], i += 2) {
             const PatternType* w = row.data() + i;
             int minSum = w[0] + w[1], maxSum = minSum;
@@ -310,8 +311,8 @@ class WarpedGrid
     }
 
 public:
-    WarpedGrid(const PerspectiveTransform& base, int size)
-        : _base(base), _size(size), _cells(std::max(1, size / 5)),
+    WarpedGrid(const PerspectiveTransform& base, int size, int cellModules)
+        : _base(base), _size(size), _cells(std::max(1, size / std::max(cellModules, 2))),
           _offsets(static_cast<std::size_t>((_cells + 1) * (_cells + 1)))
     {
     }
@@ -342,12 +343,12 @@ public:
 
 } // namespace
 
-DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detection)
+DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detection, int cellModules)
 {
     const int n = detection.bits().width();
     if (n < 11 || !detection.moduleToImage().isValid()) return {};
 
-    WarpedGrid grid(detection.moduleToImage(), n);
+    WarpedGrid grid(detection.moduleToImage(), n, cellModules);
     const int controls = (grid.cells() + 1) * (grid.cells() + 1);
     std::vector<double> sums(4 * static_cast<std::size_t>(controls));
     BitMatrix values(n, n);
@@ -377,6 +378,8 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
     // radius and extrapolates the offsets beyond it, so that a distortion that grows towards the symbol's border
     // (curvature, perspective) is followed step by step instead of being measured against the wrong edges.
     const double half = n / 2.0;
+    // the offsets a strong curvature may need at the symbol's border (a tenth of the symbol and then some)
+    const double maxOffset = 2 + n / 10.0;
     std::vector<double> radii;
     for (double r = 8; r < half + 1; r += 6) radii.push_back(r);
     for (int i = 0; i < 3; ++i) radii.push_back(half + 1);
@@ -417,8 +420,8 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
             for (int i = 0; i <= grid.cells(); ++i) {
                 auto k = 4 * static_cast<std::size_t>(j * (grid.cells() + 1) + i);
                 auto& o = grid.offset(i, j);
-                if (sums[k + 1] > 1) o.x = std::clamp(o.x + sums[k] / sums[k + 1], -2.0, 2.0);
-                if (sums[k + 3] > 1) o.y = std::clamp(o.y + sums[k + 2] / sums[k + 3], -2.0, 2.0);
+                if (sums[k + 1] > 1) o.x = std::clamp(o.x + sums[k] / sums[k + 1], -maxOffset, maxOffset);
+                if (sums[k + 3] > 1) o.y = std::clamp(o.y + sums[k + 2] / sums[k + 3], -maxOffset, maxOffset);
             }
 
         // extrapolate linearly beyond the radius, from the centre outward
@@ -437,7 +440,7 @@ DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detectio
             if (!inside(in1)) continue;
             PointF o = grid.offset(in1.x, in1.y);
             if (inside(in2)) o = 2 * o - grid.offset(in2.x, in2.y);
-            grid.offset(c.x, c.y) = {std::clamp(o.x, -2.0, 2.0), std::clamp(o.y, -2.0, 2.0)};
+            grid.offset(c.x, c.y) = {std::clamp(o.x, -maxOffset, maxOffset), std::clamp(o.y, -maxOffset, maxOffset)};
         }
     }
 

@@ -24,9 +24,10 @@ DetectorResult Detect(const BitMatrix& image, bool pureSymbol, bool thoroughSear
 
 /// Samples the grid of `detection` again, with a mapping that follows the module edges of the image instead of
 /// extrapolating the bull's-eye geometry: a lattice of offsets (one control point every few modules) is fitted
-/// to the colour changes between neighbouring modules. For symbols whose grid the bull's-eye alone places too
-/// inaccurately (curved, perspective or small-module images). An invalid result when nothing could be sampled.
-DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detection);
+/// to the colour changes between neighbouring modules, one control point every `cellModules` modules. For symbols
+/// whose grid the bull's-eye alone places too inaccurately (curved, perspective or small-module images). An
+/// invalid result when nothing could be sampled.
+DetectorResult RefineGrid(const BitMatrix& image, const DetectorResult& detection, int cellModules = 5);
 
 /// The 12 orientation-mark bits (three modules at each corner of the square at `radius` modules from the centre,
 /// corners top-left, top-right, bottom-right, bottom-left, 1 = black, most significant first); 0 when a probed

@@ -28,12 +28,16 @@ DecoderResult DecodeDetection(const DetectorResult& detection)
 void Retry(const BitMatrix& image, DetectorResult& detection, DecoderResult& decoded)
 {
     if (decoded.error().type() != Error::Checksum) return;
-    auto refined = RefineGrid(image, detection);
-    if (!refined.isValid()) return;
-    auto again = DecodeDetection(refined);
-    if (!again.isValid()) return;
-    detection = std::move(refined);
-    decoded = std::move(again);
+    // a finer lattice follows stronger distortions, a coarser one averages over more edges of noisy images
+    for (int cellModules : {5, 7}) {
+        auto refined = RefineGrid(image, detection, cellModules);
+        if (!refined.isValid()) continue;
+        auto again = DecodeDetection(refined);
+        if (!again.isValid()) continue;
+        detection = std::move(refined);
+        decoded = std::move(again);
+        return;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,4 +136,31 @@ TEST(AZDetectorTest, SampleOrientationMarks)
     EXPECT_EQ(SampleOrientationMarks(image, mod2Pix, 5), 0xEE0);
     // the ring at radius 20 lies outside the image
     EXPECT_EQ(SampleOrientationMarks(image, mod2Pix, 20), 0);
+}
+
+TEST(AZDetectorTest, ArbitraryInput)
+{
+    // noise, damaged symbols and detector results of any size must neither crash nor read out of bounds
+    std::mt19937 rng(14);
+    for (int i = 0; i < 200; ++i) {
+        BitMatrix image = SymbolImage(Grid(i % 2 ? AZTEC : RUNE_68), 1 + i % 3, i % 4);
+        for (int k = 0; k < i; ++k)
+            image.flip(static_cast<int>(rng() % image.width()), static_cast<int>(rng() % image.height()));
+        for (bool pure : {false, true})
+            for (auto& r : Detect(image, pure, true, 0)) {
+                (void)Decode(r);
+                (void)RefineGrid(image, r);
+            }
+    }
+    for (int i = 0; i < 200; ++i) {
+        const int size = 1 + static_cast<int>(rng() % 40);
+        BitMatrix grid(size, size);
+        for (int k = 0; k < size * size / 2; ++k)
+            grid.set(static_cast<int>(rng() % size), static_cast<int>(rng() % size));
+        Aztec::DetectorResult r(Ormix::DetectorResult(std::move(grid), QuadrilateralI{}), rng() % 2,
+                                static_cast<int>(rng() % 3000) - 10, static_cast<int>(rng() % 40) - 2, false, false,
+                                static_cast<int>(rng() % 300) - 20);
+        auto d = Decode(r);
+        EXPECT_TRUE(d.error() || !d.content().empty());
+    }
 }

@@ -5,12 +5,17 @@
 // grid through its hex dump. Skipped when zint is not installed (tools/install-deps.sh installs it).
 #include "aztec/AZDecoder.h"
 #include "aztec/AZDetector.h"
+#include "aztec/AZReader.h"
 
 #include "BitMatrix.h"
 #include "DecoderResult.h"
+#include "ReaderOptions.h"
+#include "ThresholdBinarizer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -170,4 +175,41 @@ TEST(AZZintTest, RunesSequencesReaderInit)
         EXPECT_TRUE(r.detection.readerInit()) << text;
         EXPECT_EQ(r.decoded.content().text(TextMode::Plain), text);
     }
+}
+
+TEST(AZZintTest, CurvedLabel)
+{
+    if (!HaveZint()) GTEST_SKIP() << "zint is not installed";
+    // A full symbol on a cylinder, seen from the front: the modules shrink towards the left and right edges, which
+    // the bull's-eye geometry alone extrapolates wrongly.
+    const std::string text = "curved label " + std::string(150, 'c');
+    BitMatrix grid = ZintGrid("", text);
+    ASSERT_FALSE(grid.empty());
+    const int modules = grid.width() / 3;  // ZintGrid draws 3 pixels per module, quiet zone included
+    const double scale = 6, halfArc = 0.6; // pixels per module at the centre, half the label's angle (radians)
+    const double radius = modules * scale / 2 / halfArc;
+    const int width = static_cast<int>(2 * radius * std::sin(halfArc)) + 20,
+              height = static_cast<int>(modules * scale) + 20;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height), 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double u = (x + 0.5 - width / 2.0) / radius;
+            if (std::abs(u) >= 1) continue;
+            double mx = (radius * std::asin(u)) / scale + modules / 2.0,
+                   my = (y + 0.5 - height / 2.0) / scale + modules / 2.0;
+            if (mx >= 0 && my >= 0 && mx < modules && my < modules &&
+                grid.get(static_cast<int>(3 * mx), static_cast<int>(3 * my)))
+                pixels[static_cast<std::size_t>(y * width + x)] = 0;
+        }
+    ThresholdBinarizer image(ImageView(pixels.data(), width, height, ImageFormat::Lum));
+
+    // the bull's-eye alone does not place the outer modules well enough
+    auto detection = Aztec::Detect(*image.getBitMatrix(), false, true);
+    ASSERT_TRUE(detection.isValid());
+    EXPECT_EQ(Aztec::Decode(detection).error().type(), Error::Checksum);
+
+    ReaderOptions opts;
+    auto r = Aztec::Reader(opts).decode(image);
+    EXPECT_FALSE(r.error()) << ToString(r.error());
+    EXPECT_EQ(r.text(), text);
 }
