@@ -4,6 +4,7 @@
 #include "MultiFormatWriter.h"
 
 #include "Utf.h"
+#include "datamatrix/DMWriter.h"
 #include "qrcode/QRWriter.h"
 
 #include <stdexcept>
@@ -35,6 +36,14 @@ BitMatrix EncodeQRCode(const std::wstring& contents, int width, int height, cons
     return writer.encode(contents, width, height);
 }
 
+BitMatrix EncodeDataMatrix(const std::wstring& contents, int width, int height, const Options& opts)
+{
+    DataMatrix::Writer writer;
+    if (opts.hasEncoding()) writer.setEncoding(opts.encoding);
+    if (opts.hasMargin()) writer.setMargin(opts.margin);
+    return writer.encode(contents, width, height);
+}
+
 } // namespace
 
 BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int height) const
@@ -43,6 +52,8 @@ BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int
     switch (_format) {
     case BarcodeFormat::QRCode:
         return EncodeQRCode(contents, width, height, opts);
+    case BarcodeFormat::DataMatrix:
+        return EncodeDataMatrix(contents, width, height, opts);
     default:
         break;
     }

@@ -251,17 +251,15 @@ int EncodeC40Char(int c, bool text, bool gs1, std::string& buf)
     if (gs1 && c == GS) return put(1), put(27), 2; // FNC1 in the shift 2 set
     if (c < ' ') return put(0), put(c), 2;
     if (c <= '/') return put(1), put(c - 33), 2;
-    if (c <= '@') return put(1), put(c - 58 + 15), 2;
-    if (c <= '_') return put(1), put(c - 91 + 22), 2;
-    if (c <= 127) {
-        if (!text) return put(2), put(c - 96), 2;
-        if (c == '`') return put(2), put(0), 2;
-        if (c <= 'Z') return put(2), put(c - 'A' + 1), 2;
-        return put(2), put(c - 123 + 27), 2;
-    }
+    if (c >= ':' && c <= '@') return put(1), put(c - 58 + 15), 2;
+    if (c >= '[' && c <= '_') return put(1), put(c - 91 + 22), 2;
+    if (c >= 'A' && c <= 'Z') return put(2), put(c - 'A' + 1), 2; // Text only: C40 has them natively
+    if (c == '`') return put(2), put(0), 2;
+    if (c >= 'a' && c <= 'z') return put(2), put(c - 'a' + 1), 2; // C40 only
+    if (c <= 127) return put(2), put(c - 123 + 27), 2;            // { | } ~ DEL
     put(1);
     put(30); // upper shift
-    return 2 + EncodeC40Char(c - 128, text, gs1, buf);
+    return 2 + EncodeC40Char(c - 128, text, false, buf);
 }
 
 void WriteNextTriplet(EncoderContext& context, std::string& buffer, std::size_t& start)
