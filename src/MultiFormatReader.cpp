@@ -3,6 +3,7 @@
  */
 #include "MultiFormatReader.h"
 
+#include "datamatrix/DMReader.h"
 #include "oned/ODReader.h"
 #include "qrcode/QRReader.h"
 
@@ -22,7 +23,7 @@ std::unique_ptr<Reader> CreateReader(ReaderFamily family, [[maybe_unused]] const
     case ReaderFamily::QRCode:
         return std::make_unique<QRCode::Reader>(opts);
     case ReaderFamily::DataMatrix:
-        return nullptr;
+        return std::make_unique<DataMatrix::Reader>(opts);
     case ReaderFamily::Aztec:
         return nullptr;
     case ReaderFamily::PDF417:
