@@ -14,8 +14,7 @@ class Reader : public Ormix::Reader
 public:
     explicit Reader(const ReaderOptions& options) : Ormix::Reader(options, true) {}
 
-    /// The first symbol read; an invalid Result when there is none.
-    Result decode(const BinaryBitmap& image) const override;
+    using Ormix::Reader::decode;
     /// Up to maxSymbols symbols (0: no limit), in the order found.
     Results decode(const BinaryBitmap& image, int maxSymbols) const override;
 };
