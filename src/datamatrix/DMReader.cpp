@@ -13,8 +13,6 @@
 
 namespace Ormix::DataMatrix {
 
-Result Reader::decode(const BinaryBitmap& image) const { return FirstOrDefault(decode(image, 1)); }
-
 Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 {
     const BitMatrix* binImg = image.getBitMatrix();
