@@ -1,0 +1,24 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#pragma once
+
+#include "DetectorResult.h"
+#include "Generator.h"
+
+namespace Ormix {
+
+class BitMatrix;
+
+namespace DataMatrix {
+
+/// Finds Data Matrix symbols in a binarized image and yields them one at a time, each sampled into a grid of the
+/// symbol's module size with the solid finder L along the left column and the bottom row. It tries an
+/// axis-aligned pure symbol first, then (unless pureSymbol) traces the L and the dotted timing sides from scan
+/// lines through the image centre (with thoroughSearch also from parallel lines 16 pixels apart, with scanRotated
+/// in all four directions), and when that found nothing and thoroughSearch is set, the corner search around the
+/// white rectangle at the centre. The image must outlive the sequence.
+Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol);
+
+} // namespace DataMatrix
+} // namespace Ormix

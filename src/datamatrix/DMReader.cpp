@@ -1,0 +1,31 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "DMReader.h"
+
+#include "BinaryBitmap.h"
+#include "DMDecoder.h"
+#include "DMDetector.h"
+#include "DecoderResult.h"
+#include "DetectorResult.h"
+
+#include <utility>
+
+namespace Ormix::DataMatrix {
+
+Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
+{
+    const BitMatrix* binImg = image.getBitMatrix();
+    if (!binImg) return {};
+
+    Results results;
+    for (auto&& detRes : Detect(*binImg, _opts.thoroughSearch(), _opts.scanRotated(), _opts.pureSymbol())) {
+        auto decRes = Decode(detRes.bits());
+        if (!decRes.isValid(_opts.reportErrors())) continue;
+        results.emplace_back(std::move(decRes), std::move(detRes), BarcodeFormat::DataMatrix);
+        if (maxSymbols > 0 && static_cast<int>(results.size()) >= maxSymbols) break;
+    }
+    return results;
+}
+
+} // namespace Ormix::DataMatrix
