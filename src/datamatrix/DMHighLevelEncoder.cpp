@@ -544,13 +544,14 @@ ByteArray Encode(const std::wstring& text)
 ByteArray Encode(const std::wstring& text, CharacterSet encoding, SymbolShape shape, int minWidth, int minHeight,
                  int maxWidth, int maxHeight, bool gs1Format)
 {
-    const CharacterSet charset = encoding == CharacterSet::Unknown ? CharacterSet::ISO_8859_1 : encoding;
-    EncoderContext context(TextEncoder::FromUnicode(text, charset), shape, minWidth, minHeight, maxWidth, maxHeight,
+    // Unknown takes the code points U+0000..U+00FF as bytes, so that binary data (C1 controls included) can be
+    // written in the symbology's default interpretation, ISO-8859-1.
+    EncoderContext context(TextEncoder::FromUnicode(text, encoding), shape, minWidth, minHeight, maxWidth, maxHeight,
                            gs1Format);
 
     if (gs1Format) context.addCodeword(FNC1);
-    if (charset != CharacterSet::ISO_8859_1) {
-        const int eci = ToInt(ToECI(charset));
+    if (encoding != CharacterSet::Unknown && encoding != CharacterSet::ISO_8859_1) {
+        const int eci = ToInt(ToECI(encoding));
         if (eci >= 0 && eci <= 999999) AppendECI(context, eci);
     }
 

@@ -19,8 +19,9 @@ ByteArray Encode(const std::wstring& text);
 /// The data codewords (padded to the capacity of the chosen symbol) of `text` in the encodation schemes of
 /// ISO/IEC 16022 (ASCII with digit pairs, C40, Text, ANSI X12, EDIFACT and Base 256), switching between them
 /// with the look-ahead test of its Annex P.
-/// - encoding: the character set of the text's bytes; `Unknown` and `ISO_8859_1` (the symbology's default) are
-///   written without ECI, any other character set is announced by an ECI designator at the start.
+/// - encoding: the character set of the text's bytes; `Unknown` (code points U+0000..U+00FF as one byte each, for
+///   binary data) and `ISO_8859_1` (the symbology's default) are written without ECI, any other character set is
+///   announced by an ECI designator at the start.
 /// - shape, minWidth, minHeight, maxWidth, maxHeight: constraints on the symbol (a negative pair is ignored).
 /// - gs1Format: FNC1 in first position (GS1 data); a GS (byte 29) in the text is then written as FNC1.
 /// A text framed by the ISO/IEC 15434 header "[)>" RS "05" GS (or "06") and the trailer RS EOT is written

@@ -49,8 +49,8 @@ public:
         return *this;
     }
 
-    /// Character set of the data (default `Unknown`: ISO-8859-1); character sets other than ISO-8859-1 are
-    /// announced by an ECI designator.
+    /// Character set of the data (default `Unknown`: U+0000..U+00FF as bytes, read as ISO-8859-1); character sets
+    /// other than ISO-8859-1 are announced by an ECI designator.
     Writer& setEncoding(CharacterSet encoding)
     {
         _encoding = encoding;
