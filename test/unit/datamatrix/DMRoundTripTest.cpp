@@ -69,10 +69,11 @@ std::wstring Pool(Kind k)
         range('0', '9');
         break;
     case Kind::C40:
-        range('A', 'Z'), range('0', '9'), pool += L" .-";
+        // mostly the basic set, with a few characters of the shift sets (upper shift included)
+        range('A', 'Z'), range('A', 'Z'), range('0', '9'), pool += L"  .{|}~\x7F`a\x1F\xC1\xE1";
         break;
     case Kind::Text:
-        range('a', 'z'), range('0', '9'), pool += L" ,";
+        range('a', 'z'), range('a', 'z'), range('0', '9'), pool += L"  ,{|}~\x7F`A\x1F\xC1\xE1";
         break;
     case Kind::X12:
         range('A', 'Z'), range('0', '9'), pool += L"\r*> ";
@@ -164,8 +165,9 @@ Written WriteInSize(const std::wstring& text, Kind kind, const SymbolInfo& size)
     ByteArray codewords;
     try {
         codewords = Encode(text, CharsetOf(kind), shape, w, h, w, h, kind == Kind::GS1);
-    } catch (const std::invalid_argument&) {
-        return {};
+    } catch (const std::invalid_argument& e) {
+        if (std::string_view(e.what()).starts_with("Can't find a symbol arrangement")) return {};
+        throw;
     }
     const SymbolInfo* info = SymbolInfo::Lookup(static_cast<int>(codewords.size()), shape, w, h, w, h);
     EXPECT_EQ(info, &size);
@@ -260,7 +262,8 @@ TEST(DMRoundTripTest, ReadBarcodeReadsTheWrittenImages)
             if (kind == Kind::Utf8 && n == 1) text = L"a";
             try {
                 image = writer.encode(text, 0, 0);
-            } catch (const std::invalid_argument&) {
+            } catch (const std::invalid_argument& e) {
+                ASSERT_TRUE(std::string_view(e.what()).starts_with("Can't find a symbol arrangement")) << e.what();
             }
         }
         ASSERT_EQ(image.width(), size->symbolWidth() + 2);
