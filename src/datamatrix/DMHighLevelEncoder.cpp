@@ -8,7 +8,6 @@
 #include "TextEncoder.h"
 
 #include <array>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -46,13 +45,6 @@ bool IsNativeText(int c) { return c == ' ' || IsDigit(c) || (c >= 'a' && c <= 'z
 bool IsX12TermSep(int c) { return c == '\r' || c == '*' || c == '>'; }
 bool IsNativeX12(int c) { return IsX12TermSep(c) || IsNativeC40(c); }
 bool IsNativeEDIFACT(int c) { return c >= ' ' && c <= '^'; }
-
-[[noreturn]] void IllegalCharacter(int c)
-{
-    char hex[8];
-    std::snprintf(hex, sizeof(hex), "0x%02x", c & 0xFF);
-    throw std::invalid_argument(std::string("Illegal character: ") + hex);
-}
 
 // The state of one encoding run.
 class EncoderContext
@@ -219,7 +211,19 @@ void EncodeASCII(EncoderContext& context)
         context.pos += 2;
         return;
     }
-    const int newMode = LookAheadTest(context.msg, context.pos, ASCII_ENCODATION);
+    int newMode = LookAheadTest(context.msg, context.pos, ASCII_ENCODATION);
+    // The look-ahead may prefer X12 or EDIFACT for the characters after the next few even when one of those is
+    // outside the scheme's set. A latch is only made when the scheme can take a whole first triple (X12) or at
+    // least this character (EDIFACT, which can end within its group of four); otherwise the segment would end
+    // at once, give its characters back, and the next look-ahead would latch again.
+    if (newMode == X12_ENCODATION) {
+        const int end = context.pos + 3;
+        if (end > context.totalMessageCharCount()) newMode = ASCII_ENCODATION;
+        for (int i = context.pos; i < end && newMode == X12_ENCODATION; ++i)
+            if (!IsNativeX12(context.charAt(i))) newMode = ASCII_ENCODATION;
+    } else if (newMode == EDIFACT_ENCODATION && !IsNativeEDIFACT(c)) {
+        newMode = ASCII_ENCODATION;
+    }
     if (newMode != ASCII_ENCODATION) {
         static constexpr std::uint8_t LATCHES[] = {
             0, LATCH_TO_C40, LATCH_TO_TEXT, LATCH_TO_ANSIX12, LATCH_TO_EDIFACT, LATCH_TO_BASE256};
@@ -227,7 +231,8 @@ void EncodeASCII(EncoderContext& context)
         context.signalEncoderChange(newMode);
         return;
     }
-    if (context.gs1 && c == GS) {
+    if (context.gs1 && c == GS && context.codewordCount() > 1) {
+        // (right after the leading FNC1 a second one would mean FNC1 in second position: GS stays a character)
         context.addCodeword(FNC1);
     } else if (IsExtendedASCII(c)) {
         context.addCodeword(UPPER_SHIFT);
@@ -356,6 +361,12 @@ void EncodeX12(EncoderContext& context)
     std::string buffer;
     while (context.hasMoreCharacters()) {
         const int c = context.currentChar();
+        // The look-ahead weighs a character outside the X12 set against the ones after it and may stay in X12
+        // just before one: the segment ends there.
+        if (!IsNativeX12(c)) {
+            context.signalEncoderChange(ASCII_ENCODATION);
+            break;
+        }
         context.pos++;
         int v;
         if (c == '\r')
@@ -368,10 +379,8 @@ void EncodeX12(EncoderContext& context)
             v = 3;
         else if (IsDigit(c))
             v = c - '0' + 4;
-        else if (c >= 'A' && c <= 'Z')
-            v = c - 'A' + 14;
         else
-            IllegalCharacter(c);
+            v = c - 'A' + 14;
         buffer.push_back(static_cast<char>(v));
 
         if (buffer.size() % 3 == 0) {
@@ -406,15 +415,36 @@ int EncodeToCodewords(const std::string& buf, std::uint8_t out[3])
     return len >= 3 ? 3 : static_cast<int>(len);
 }
 
+// The number of ASCII codewords of the message from `pos` to its end.
+int ASCIICodewordCount(const EncoderContext& context, int pos)
+{
+    int count = 0;
+    const int end = context.totalMessageCharCount();
+    while (pos < end) {
+        const int c = context.charAt(pos);
+        if (IsDigit(c) && pos + 1 < end && IsDigit(context.charAt(pos + 1))) {
+            pos += 2;
+            count += 1;
+        } else {
+            pos += 1;
+            count += IsExtendedASCII(c) ? 2 : 1;
+        }
+    }
+    return count;
+}
+
 void HandleEODEdifact(EncoderContext& context, const std::string& buffer)
 {
     const int count = static_cast<int>(buffer.size());
     if (count == 0) return;
     if (count == 1) {
-        // only the unlatch is pending
+        // Only the unlatch is pending. It may be left out when the rest of the message fits, in ASCII, into the
+        // last one or two codewords of the symbol (a reader takes fewer than three codewords left after
+        // EDIFACT as ASCII). The rest is counted in ASCII codewords, not characters, so that the symbol does
+        // not grow afterwards and leave the reader in EDIFACT.
         context.updateSymbolInfo();
         int available = context.capacity() - context.codewordCount();
-        const int remaining = context.remainingCharacters();
+        const int remaining = ASCIICodewordCount(context, context.pos);
         if (remaining > available) {
             context.updateSymbolInfo(context.codewordCount() + 1);
             available = context.capacity() - context.codewordCount();
@@ -446,12 +476,11 @@ void EncodeEdifact(EncoderContext& context)
     std::string buffer;
     while (context.hasMoreCharacters()) {
         const int c = context.currentChar();
-        if (c >= ' ' && c <= '?')
-            buffer.push_back(static_cast<char>(c));
-        else if (c >= '@' && c <= '^')
-            buffer.push_back(static_cast<char>(c - 64));
-        else
-            IllegalCharacter(c);
+        if (!IsNativeEDIFACT(c)) { // as in X12, the segment ends before a character outside the set
+            context.signalEncoderChange(ASCII_ENCODATION);
+            break;
+        }
+        buffer.push_back(static_cast<char>(c <= '?' ? c : c - 64));
         context.pos++;
 
         if (buffer.size() >= 4) {

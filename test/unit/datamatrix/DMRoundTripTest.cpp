@@ -285,3 +285,36 @@ TEST(DMRoundTripTest, ReadBarcodeReadsTheWrittenImages)
         EXPECT_EQ(result.symbologyIdentifier(), kind == Kind::GS1 ? "]d2" : "]d1");
     }
 }
+
+// Texts where the look-ahead's choice meets the end of a segment awkwardly, each decoded back exactly.
+TEST(DMRoundTripTest, SegmentEndsAfterTheLookAhead)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        SymbolShape shape;
+        bool gs1;
+    };
+    const Case cases[] = {
+        // X12 chosen for the characters after a ']' (not in the X12 set) within the next triple
+        {L" *>\r00B>2*]C7HUYSWUTC", SymbolShape::None, false},
+        {L">\r3 \rC1 I=O>NY0BB*C1 \x80.\x7F", SymbolShape::None, false},
+        // EDIFACT ends before characters that need more ASCII codewords than characters: the unlatch stays
+        {L".@G*D+(6\xE9", SymbolShape::None, false},
+        {L"8OE#@A,IQ:8*\xFF*", SymbolShape::Square, false},
+        // GS1 data starting with GS: a second FNC1 right after the first would mean FNC1 in second position
+        {L"\x1D"
+         L"01",
+         SymbolShape::None, true},
+    };
+    for (const Case& c : cases) {
+        const std::wstring text = c.text;
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        ByteArray codewords;
+        ASSERT_NO_THROW(codewords = Encode(text, CharacterSet::Unknown, c.shape, -1, -1, -1, -1, c.gs1));
+        const SymbolInfo& info = *SymbolInfo::Lookup(static_cast<int>(codewords.size()), c.shape);
+        EncodeECC200(codewords, info);
+        const DecoderResult result = Decode(SymbolFromCodewords(codewords, info));
+        ExpectDecoded(result, text, c.gs1 ? Kind::GS1 : Kind::Ascii);
+    }
+}
