@@ -6,12 +6,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 ormix="${1:-$here/../../build/release/cli/ormix}"
 
-missing=()
-command -v dmtxread >/dev/null 2>&1 || missing+=(dmtx-utils)
-command -v python3 >/dev/null 2>&1 || missing+=(python3)
-if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq && apt-get install -y -qq "${missing[@]}"
-fi
+for tool in dmtxread python3; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "dmtx-check: $tool is missing (run tools/install-deps.sh)" >&2; exit 2; }
+done
 
 exec python3 "$here/dmtx_check.py" "$ormix"
