@@ -2,7 +2,7 @@
 """Speed of `ormix write --format DataMatrix TEXT out.png` next to libdmtx's `dmtxwrite` on the same 1,000 texts
 (those of bench/DMTexts.h, same generator and seed), one process per text for both, measured in one run.
 
-Both write PNG images of 4 pixels per module with a 4-pixel quiet zone. dmtxwrite uses its default (ASCII)
+Both write PNG images of 4 pixels per module with a 4-pixel quiet zone, and the same bytes (ISO-8859-1, no ECI). dmtxwrite uses its default (ASCII)
 encodation, Ormix its look-ahead choice of schemes; the summary also gives the symbol sizes both chose."""
 
 import os
@@ -80,7 +80,8 @@ def main():
         # alternate the two tools text by text, so that both see the same machine load
         for t, p in zip(samples, inputs):
             s = time.perf_counter()
-            ro = subprocess.run([ormix, "write", "--format", "DataMatrix", t, out_o], capture_output=True)
+            ro = subprocess.run([ormix, "write", "--format", "DataMatrix", "--charset", "ISO-8859-1", t, out_o],
+                                capture_output=True)
             t_o += time.perf_counter() - s
             s = time.perf_counter()
             rd = subprocess.run(["dmtxwrite", "-d", "4", "-m", "4", "-o", out_d, p], capture_output=True)

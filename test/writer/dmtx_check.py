@@ -2,6 +2,10 @@
 """Writes varied Data Matrix symbols with `ormix write --format DataMatrix TEXT out.png` (no other option) and
 checks that libdmtx's dmtxread reads each back exactly.
 
+By default the command writes ASCII as it is and any other text as UTF-8 announced by ECI 26. dmtxread does not
+interpret ECI: it prints the designator's value as one byte (0x1A) before the bytes that follow, so a text
+with non-ASCII characters is expected back as 0x1A and its UTF-8 bytes.
+
 The texts exercise every encodation scheme and the switches between them: digit runs (ASCII digit pairs),
 upper case (C40), lower case (Text), ANSI X12 data, EDIFACT data, printable ASCII, control characters and
 ISO-8859-1 letters (upper shift and Base 256), with lengths from 1 character to the largest symbols."""
@@ -39,7 +43,8 @@ def make_cases(rng):
     for i in range(270):
         kind = kinds[i % len(kinds)]
         # mostly short and medium texts, every tenth one long
-        n = rng.randint(300, 1500) if i % 10 == 9 else rng.randint(1, 120)
+        # (ISO-8859-1 letters take two bytes each in UTF-8)
+        n = rng.randint(300, 700 if kind == "latin1" else 1500) if i % 10 == 9 else rng.randint(1, 120)
         if kind == "mixed":
             # runs of different schemes, so that the look-ahead switches back and forth
             parts = []
@@ -63,21 +68,21 @@ def run(ormix, workdir, index, case):
     r = subprocess.run(["dmtxread", "-N1", path], capture_output=True)
     if r.returncode != 0 or not r.stdout:
         return f"dmtxread found nothing (status {r.returncode})"
-    got = r.stdout.decode("latin-1")
-    if got != case["text"]:
-        return f"dmtxread read {got[:60]!r}..., expected {case['text'][:60]!r}..."
+    text = case["text"]
+    expected = text.encode("ascii") if text.isascii() else b"\x1a" + text.encode("utf-8")
+    if r.stdout != expected:
+        return f"dmtxread read {r.stdout[:60]!r}..., expected {expected[:60]!r}..."
     return None
 
 
-def check_cli(ormix):
+def check_cli(ormix, workdir):
     """The writer's messages through the command: one line on stderr and exit status 2."""
     problems = []
     for text, message in [
         ("", "ormix write: Found empty contents"),
-        ("\u00e9" * 1557, "ormix write: Can't find a symbol arrangement that matches the message. Data codewords: 1559"),
-        ("\u65e5", "ormix write: Unexpected charcode"),
+        ("1" * 3117, "ormix write: Can't find a symbol arrangement that matches the message. Data codewords: 1559"),
     ]:
-        r = subprocess.run([ormix, "write", "--format", "DataMatrix", text, "x.png"], capture_output=True)
+        r = subprocess.run([ormix, "write", "--format", "DataMatrix", text, "x.png"], capture_output=True, cwd=workdir)
         err = r.stderr.decode(errors="replace")
         if r.returncode != 2 or err != message + "\n":
             problems.append(f"{text[:8]!r}: status {r.returncode}, stderr {err!r}, expected {message!r}")
@@ -98,12 +103,12 @@ def main():
                 failures += 1
                 if failures <= 20:
                     print(f"case {i} ({case['kind']}, {len(case['text'])} characters): {error}")
-    problems = check_cli(ormix)
+        problems = check_cli(ormix, workdir)
     for p in problems:
         print(f"ormix write: {p}")
     kinds = ", ".join(POOLS) + ", mixed"
     print(f"dmtx-check: {len(cases) - failures} of {len(cases)} symbols read back exactly by dmtxread ({kinds})")
-    print(f"dmtx-check: {3 - len(problems)} of 3 command checks passed (messages, exit status)")
+    print(f"dmtx-check: {2 - len(problems)} of 2 command checks passed (messages, exit status)")
     return 1 if failures or problems else 0
 
 
