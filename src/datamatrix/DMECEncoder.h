@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "ByteArray.h"
+#include "../ByteArray.h"
 
 #include <span>
 

@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "ByteArray.h"
-#include "CharacterSet.h"
+#include "../ByteArray.h"
+#include "../CharacterSet.h"
 #include "DMSymbolInfo.h"
 
 #include <string>

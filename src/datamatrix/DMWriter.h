@@ -4,9 +4,9 @@
 
 #pragma once
 
-#include "BitMatrix.h"
-#include "ByteArray.h"
-#include "CharacterSet.h"
+#include "../BitMatrix.h"
+#include "../ByteArray.h"
+#include "../CharacterSet.h"
 #include "DMSymbolInfo.h"
 
 #include <string>
