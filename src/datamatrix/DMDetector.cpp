@@ -5,6 +5,7 @@
 
 #include "BitMatrix.h"
 #include "BitMatrixCursor.h"
+#include "DMVersion.h"
 #include "FastEdgeToEdgeCounter.h"
 #include "GridSampler.h"
 #include "Matrix.h"
@@ -19,6 +20,8 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <utility>
@@ -360,6 +363,111 @@ public:
     }
 };
 
+/// How well the finder and timing borders of a sampled grid fit a symbol of that size: the share of the modules
+/// of the dotted timing sides and of the inner region borders that have the expected colour, 0 when the size is
+/// none (read directly or, for a mirrored symbol, transposed). The outer solid L is left out: it fits any size.
+double BorderScore(const BitMatrix& grid)
+{
+    const int w = grid.width(), h = grid.height();
+    bool mirrored = false;
+    const Version* v = VersionForDimensions(h, w);
+    if (!v) {
+        v = VersionForDimensions(w, h);
+        mirrored = true;
+    }
+    if (!v) return 0;
+    // In a mirrored grid the region of rw x rh modules appears as rh x rw (columns x rows).
+    const int rw = mirrored ? v->regionHeight : v->regionWidth, rh = mirrored ? v->regionWidth : v->regionHeight;
+    int good = 0, total = 0;
+    for (int y = 0; y < h; ++y) {
+        int ry = y % (rh + 2);
+        for (int x = 0; x < w; ++x) {
+            int rx = x % (rw + 2);
+            bool expect;
+            if (ry == 0 && rx > 0) // dotted top side of a region, from its left end: black on even columns
+                expect = x % 2 == 0;
+            else if (rx == rw + 1 && ry < rh + 1) // dotted right side: black on odd rows counted from the bottom
+                expect = (h - 1 - y) % 2 == 0;
+            else if ((rx == 0 && x > 0) || (ry == rh + 1 && y < h - 1)) // inner solid borders
+                expect = true;
+            else
+                continue;
+            ++total;
+            good += grid.get(x, y) == expect;
+        }
+    }
+    return total ? static_cast<double>(good) / total : 0;
+}
+
+/// Samples the grid of the measured size, and when its borders do not fit, the neighbouring sizes and the squares
+/// of either measurement; returns the grid whose borders fit best.
+DetectorResult SampleBestGrid(const BitMatrix& image, int dimT, int dimR, const QuadrilateralF& corners)
+{
+    auto sample = [&](int w, int h) { return SampleGrid(image, w, h, PerspectiveTransform(Rectangle(w, h), corners)); };
+    DetectorResult best = sample(dimT, dimR);
+    double bestScore = best.isValid() ? BorderScore(best.bits()) : 0;
+    if (bestScore >= 0.9) return best;
+
+    const int sizes[] = {dimT - 2, dimT, dimT + 2, dimR - 2, dimR, dimR + 2};
+    for (int w : sizes)
+        for (int h : sizes) {
+            if ((w == dimT && h == dimR) || (!VersionForDimensions(h, w) && !VersionForDimensions(w, h))) continue;
+            auto res = sample(w, h);
+            double score = res.isValid() ? BorderScore(res.bits()) : 0;
+            if (score > bestScore) {
+                bestScore = score;
+                best = std::move(res);
+            }
+        }
+    return best;
+}
+
+/// Moves each corner of a symbol's outline toward the inside along the bisector of its two sides.
+QuadrilateralF ShrinkCorners(PointF tl, PointF tr, PointF br, PointF bl)
+{
+    auto move = [](PointF a, PointF b1, PointF b2, double dist) {
+        return a + dist * normalized(normalized(b1 - a) + normalized(b2 - a));
+    };
+    return {move(tl, tr, bl, 0.5), move(tr, br, tl, 0.3), move(br, bl, tr, 0.5), move(bl, tl, br, 0.5)};
+}
+
+/// Samples a symbol from its L alone (left and bottom side lines, and the traced ends of the legs), the fourth
+/// corner completing a parallelogram: every size whose proportions fit the legs is sampled, and the grid whose
+/// dotted and inner borders fit best is returned, if they fit well enough to be worth decoding.
+DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRegressionLine& lineB, PointF tl,
+                           PointF bl, PointF br)
+{
+    if (!lineL.evaluate(1.0) || !lineB.evaluate(1.0)) return {};
+    bl = intersect(lineL, lineB);
+    tl = lineL.project(tl);
+    br = lineB.project(br);
+    PointF tr = tl + br - bl;
+    if (!IsPlausible(tl) || !IsPlausible(bl) || !IsPlausible(br) || !IsPlausible(tr)) return {};
+    const double lenL = distance(tl, bl), lenB = distance(bl, br);
+    if (lenL < 8 || lenB < 8) return {};
+    const QuadrilateralF corners = ShrinkCorners(tl, tr, br, bl);
+
+    DetectorResult best;
+    double bestScore = 0;
+    int count = 0;
+    const Version* versions = Versions(count);
+    for (int i = 0; i < count; ++i)
+        for (bool transposed : {false, true}) {
+            const auto& v = versions[i];
+            if (transposed && v.symbolWidth == v.symbolHeight) continue;
+            int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
+            double modB = lenB / w, modL = lenL / h;
+            if (std::min(modB, modL) < 1.2 || std::abs(modB / modL - 1) > 0.3) continue;
+            auto res = SampleGrid(image, w, h, PerspectiveTransform(Rectangle(w, h), corners));
+            double score = res.isValid() ? BorderScore(res.bits()) : 0;
+            if (score > bestScore) {
+                bestScore = score;
+                best = std::move(res);
+            }
+        }
+    return bestScore >= 0.8 ? std::move(best) : DetectorResult();
+}
+
 /// Scans from the start tracer's position along its direction and returns the first symbol whose L and timing
 /// sides trace and sample; nothing when the tracer leaves the image. The tracer's position advances.
 DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines)
@@ -399,25 +507,39 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
         // The legs of the L are in a ratio of 1:18 to 18:1 (8x144 symbols, also mirrored).
         if (!(lenL >= 8 && lenB >= 10 && lenB >= lenL / 18 && lenB <= 18 * lenL)) continue;
 
+        // The L alone is the more robust feature: when a dotted side cannot be traced, the sizes that fit the L are
+        // tried on it.
+        auto fromL = [&] { return SampleFromL(*startTracer.img, lineL, lineB, tl, bl, br); };
+
         // top side, first half
         tlTracer.setDirection(bottomDir);
-        if (!tlTracer.traceGaps(tlTracer.rightSide(), lineT, SafeTrunc(lenB / 5) + 1, RegressionLine(), lenB / 2))
+        if (!tlTracer.traceGaps(tlTracer.rightSide(), lineT, SafeTrunc(lenB / 5) + 1, RegressionLine(), lenB / 2)) {
+            if (auto res = fromL(); res.isValid()) return res;
             continue;
+        }
 
         // right side
         double lenTLine = lineT.length() >= 2 ? distance(lineT.points().front(), lineT.points().back()) : 0;
         int maxStepSize = 2 * SafeTrunc(std::min(lenTLine / 3, std::floor(lenL / 5)));
         t.setDirection(-1 * leftDown);
         t.visitMark = 3;
-        if (!t.traceGaps(t.leftSide(), lineR, maxStepSize, lineT, 0) || !t.traceCorner(t.leftSide(), tr)) continue;
+        if (!t.traceGaps(t.leftSide(), lineR, maxStepSize, lineT, 0) || !t.traceCorner(t.leftSide(), tr)) {
+            if (auto res = fromL(); res.isValid()) return res;
+            continue;
+        }
 
         double lenT = distance(tl, tr) - 1, lenR = distance(tr, br) - 1;
         if (!(std::abs(lenT - lenB) / lenB < 0.5 && std::abs(lenR - lenL) / lenL < 0.5 && lineT.length() >= 5 &&
-              lineR.length() >= 5))
+              lineR.length() >= 5)) {
+            if (auto res = fromL(); res.isValid()) return res;
             continue;
+        }
 
         // top side, rest
-        if (!tlTracer.traceGaps(tlTracer.rightSide(), lineT, maxStepSize, lineR, 0)) continue;
+        if (!tlTracer.traceGaps(tlTracer.rightSide(), lineT, maxStepSize, lineR, 0)) {
+            if (auto res = fromL(); res.isValid()) return res;
+            continue;
+        }
 
         if (!lineL.evaluate(1.0) || !lineB.evaluate(1.0) || !lineT.evaluate(1.0) || !lineR.evaluate(1.0)) continue;
         tl = intersect(lineL, lineT);
@@ -438,20 +560,17 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
         double fracT, fracR;
         int dimT = dimension(lineT.modules(tl, tr), fracT);
         int dimR = dimension(lineR.modules(br, tr), fracR);
+        if (getenv("DMDBG"))
+            fprintf(stderr, "tl %.1f,%.1f dims %d %d frac %.2f %.2f\n", tl.x, tl.y, dimT, dimR, fracT, fracR);
         if (std::abs(dimT - dimR) < 10) // square
             dimT = dimR = fracR < fracT ? dimR : dimT;
         // Widths of 8 modules come from mirrored rectangular symbols, which the decoder turns back.
         if (dimT < 8 || dimT > 144 || dimR < 8 || dimR > 144) continue;
 
-        auto moveTowardBisector = [](PointF a, PointF b1, PointF b2, double dist) {
-            return a + dist * normalized(normalized(b1 - a) + normalized(b2 - a));
-        };
-        PointF tl2 = moveTowardBisector(tl, tr, bl, 0.5), tr2 = moveTowardBisector(tr, br, tl, 0.3);
-        PointF br2 = moveTowardBisector(br, bl, tr, 0.5), bl2 = moveTowardBisector(bl, tl, br, 0.5);
-        if (!IsPlausible(tl2) || !IsPlausible(tr2) || !IsPlausible(br2) || !IsPlausible(bl2)) continue;
+        QuadrilateralF corners = ShrinkCorners(tl, tr, br, bl);
+        if (!std::all_of(corners.begin(), corners.end(), [](PointF p) { return IsPlausible(p); })) continue;
 
-        auto res = SampleGrid(*startTracer.img, dimT, dimR,
-                              PerspectiveTransform(Rectangle(dimT, dimR), QuadrilateralF{tl2, tr2, br2, bl2}));
+        auto res = SampleBestGrid(*startTracer.img, dimT, dimR, corners);
         if (res.isValid()) return res;
     }
     return {};
