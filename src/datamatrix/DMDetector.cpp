@@ -399,14 +399,39 @@ double BorderScore(const BitMatrix& grid)
     return total ? static_cast<double>(good) / total : 0;
 }
 
+/// When the caller's check refuses a grid whose borders fit well, samples it again a little shrunk, grown or
+/// shifted (by fractions of a module), which mends corners found a pixel off on small modules; the first grid that
+/// passes the check, or else the original one.
+DetectorResult Refine(const BitMatrix& image, DetectorResult&& grid, double score, const QuadrilateralF& corners,
+                      const GridCheck& check)
+{
+    if (!check || !grid.isValid() || check(grid.bits()) || score < 0.7) return std::move(grid);
+    const int w = grid.bits().width(), h = grid.bits().height();
+    struct Variation
+    {
+        double grow, dx, dy; // in modules
+    };
+    static constexpr Variation VARIATIONS[] = {{0.2, 0, 0},       {-0.2, 0, 0},     {0.4, 0, 0},     {0, 0.3, 0},
+                                               {0, -0.3, 0},      {0, 0, 0.3},      {0, 0, -0.3},    {0.2, 0.2, 0.2},
+                                               {0.2, -0.2, -0.2}, {0.2, 0.2, -0.2}, {0.2, -0.2, 0.2}};
+    for (auto [g, dx, dy] : VARIATIONS) {
+        QuadrilateralF src{PointF(-g + dx, -g + dy), PointF(w + g + dx, -g + dy), PointF(w + g + dx, h + g + dy),
+                           PointF(-g + dx, h + g + dy)};
+        auto res = SampleGrid(image, w, h, PerspectiveTransform(src, corners));
+        if (res.isValid() && check(res.bits())) return res;
+    }
+    return std::move(grid);
+}
+
 /// Samples the grid of the measured size, and when its borders do not fit, the neighbouring sizes and the squares
 /// of either measurement; returns the grid whose borders fit best.
-DetectorResult SampleBestGrid(const BitMatrix& image, int dimT, int dimR, const QuadrilateralF& corners)
+DetectorResult SampleBestGrid(const BitMatrix& image, int dimT, int dimR, const QuadrilateralF& corners,
+                              const GridCheck& check)
 {
     auto sample = [&](int w, int h) { return SampleGrid(image, w, h, PerspectiveTransform(Rectangle(w, h), corners)); };
     DetectorResult best = sample(dimT, dimR);
     double bestScore = best.isValid() ? BorderScore(best.bits()) : 0;
-    if (bestScore >= 0.9) return best;
+    if (bestScore >= 0.9) return Refine(image, std::move(best), bestScore, corners, check);
 
     const int sizes[] = {dimT - 2, dimT, dimT + 2, dimR - 2, dimR, dimR + 2};
     for (int w : sizes)
@@ -419,7 +444,7 @@ DetectorResult SampleBestGrid(const BitMatrix& image, int dimT, int dimR, const 
                 best = std::move(res);
             }
         }
-    return best;
+    return Refine(image, std::move(best), bestScore, corners, check);
 }
 
 /// Moves each corner of a symbol's outline toward the inside along the bisector of its two sides.
@@ -435,7 +460,7 @@ QuadrilateralF ShrinkCorners(PointF tl, PointF tr, PointF br, PointF bl)
 /// corner completing a parallelogram: every size whose proportions fit the legs is sampled, and the grid whose
 /// dotted and inner borders fit best is returned, if they fit well enough to be worth decoding.
 DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRegressionLine& lineB, PointF tl,
-                           PointF bl, PointF br)
+                           PointF bl, PointF br, const GridCheck& check)
 {
     if (!lineL.evaluate(1.0) || !lineB.evaluate(1.0)) return {};
     bl = intersect(lineL, lineB);
@@ -465,12 +490,13 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
                 best = std::move(res);
             }
         }
-    return bestScore >= 0.8 ? std::move(best) : DetectorResult();
+    if (bestScore < 0.8) return {};
+    return Refine(image, std::move(best), bestScore, corners, check);
 }
 
 /// Scans from the start tracer's position along its direction and returns the first symbol whose L and timing
 /// sides trace and sample; nothing when the tracer leaves the image. The tracer's position advances.
-DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines)
+DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines, const GridCheck& check)
 {
     auto& [lineL, lineB, lineR, lineT] = lines;
 
@@ -509,7 +535,7 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         // The L alone is the more robust feature: when a dotted side cannot be traced, the sizes that fit the L are
         // tried on it.
-        auto fromL = [&] { return SampleFromL(*startTracer.img, lineL, lineB, tl, bl, br); };
+        auto fromL = [&] { return SampleFromL(*startTracer.img, lineL, lineB, tl, bl, br, check); };
 
         // top side, first half
         tlTracer.setDirection(bottomDir);
@@ -570,7 +596,7 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
         QuadrilateralF corners = ShrinkCorners(tl, tr, br, bl);
         if (!std::all_of(corners.begin(), corners.end(), [](PointF p) { return IsPlausible(p); })) continue;
 
-        auto res = SampleBestGrid(*startTracer.img, dimT, dimR, corners);
+        auto res = SampleBestGrid(*startTracer.img, dimT, dimR, corners, check);
         if (res.isValid()) return res;
     }
     return {};
@@ -707,6 +733,12 @@ DetectorResult DetectWithWhiteRect(const BitMatrix& image)
 
 Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol)
 {
+    return Detect(image, thoroughSearch, scanRotated, pureSymbol, GridCheck());
+}
+
+Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol,
+                                 GridCheck check)
+{
     {
         auto pure = DetectPure(image);
         if (pure.isValid()) co_yield std::move(pure);
@@ -733,7 +765,7 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
             if (!tracer.isIn()) break;
 
             while (true) {
-                auto res = Scan(tracer, lines);
+                auto res = Scan(tracer, lines, check);
                 if (!res.isValid()) break;
                 found = true;
                 co_yield std::move(res);

@@ -6,6 +6,8 @@
 #include "DetectorResult.h"
 #include "Generator.h"
 
+#include <functional>
+
 namespace Ormix {
 
 class BitMatrix;
@@ -19,6 +21,14 @@ namespace DataMatrix {
 /// in all four directions), and when that found nothing and thoroughSearch is set, the corner search around the
 /// white rectangle at the centre. The image must outlive the sequence.
 Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol);
+
+/// Whether a sampled grid is acceptable to the caller (for the reader: whether it decodes).
+using GridCheck = std::function<bool(const BitMatrix&)>;
+
+/// Detect() that, for a traced symbol whose grid the check refuses, also tries grids sampled slightly shifted or
+/// scaled and yields the first one the check accepts (or the original when none does).
+Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol,
+                                 GridCheck check);
 
 } // namespace DataMatrix
 } // namespace Ormix

@@ -18,9 +18,23 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     const BitMatrix* binImg = image.getBitMatrix();
     if (!binImg) return {};
 
+    // The detector retries grids that do not decode; the last decoding is kept so that it is not repeated.
+    BitMatrix lastBits;
+    DecoderResult lastResult;
+    auto decode = [&](const BitMatrix& bits) -> DecoderResult {
+        if (!lastBits.empty() && bits == lastBits) return std::move(lastResult);
+        return Decode(bits);
+    };
+    auto check = [&](const BitMatrix& bits) {
+        lastResult = Decode(bits);
+        lastBits = bits.copy();
+        return lastResult.isValid();
+    };
+
     Results results;
-    for (auto&& detRes : Detect(*binImg, _opts.thoroughSearch(), _opts.scanRotated(), _opts.pureSymbol())) {
-        auto decRes = Decode(detRes.bits());
+    for (auto&& detRes : Detect(*binImg, _opts.thoroughSearch(), _opts.scanRotated(), _opts.pureSymbol(), check)) {
+        auto decRes = decode(detRes.bits());
+        lastBits = BitMatrix();
         if (!decRes.isValid(_opts.reportErrors())) continue;
         results.emplace_back(std::move(decRes), std::move(detRes), BarcodeFormat::DataMatrix);
         if (maxSymbols > 0 && static_cast<int>(results.size()) >= maxSymbols) break;
