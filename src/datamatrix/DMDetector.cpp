@@ -8,7 +8,6 @@
 #include "DMVersion.h"
 #include "FastEdgeToEdgeCounter.h"
 #include "GridSampler.h"
-#include "Matrix.h"
 #include "PerspectiveTransform.h"
 #include "Point.h"
 #include "Quadrilateral.h"
@@ -23,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -200,9 +198,6 @@ enum class StepResult
 class EdgeTracer : public BitMatrixCursorF
 {
 public:
-    Matrix<signed char>* visitMap = nullptr;
-    int visitMark = 0;
-
     using BitMatrixCursorF::BitMatrixCursorF;
 
 private:
@@ -227,11 +222,6 @@ public:
                     for (int tries = 0; tries < std::max(maxStepSize, 3) && inImage(q); ++tries) {
                         if (whiteAt(q)) {
                             p = centered(q);
-                            if (maxStepSize == 1 && visitMap) {
-                                auto& mark = (*visitMap)(static_cast<int>(p.x), static_cast<int>(p.y));
-                                if (mark == visitMark) return StepResult::ClosedEnd;
-                                mark = static_cast<signed char>(visitMark);
-                            }
                             return StepResult::Found;
                         }
                         q = q - dEdge;
@@ -496,18 +486,29 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
 
 /// Scans from the start tracer's position along its direction and returns the first symbol whose L and timing
 /// sides trace and sample; nothing when the tracer leaves the image. The tracer's position advances.
-DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines, const GridCheck& check)
+DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines,
+                    const std::vector<QuadrilateralF>& found, const GridCheck& check)
 {
     auto& [lineL, lineB, lineR, lineT] = lines;
+    // A start next to a symbol found before would only find it again.
+    auto nearFound = [&found](PointF p) {
+        for (const auto& q : found) {
+            PointF c = Center(q);
+            QuadrilateralF grown;
+            for (int i = 0; i < 4; ++i) grown[i] = c + 1.1 * (q[i] - c) + 3.0 * normalized(q[i] - c);
+            if (IsInside(p, grown)) return true;
+        }
+        return false;
+    };
 
     while (startTracer.moveToNextWhiteAfterBlack()) {
+        if (nearFound(startTracer.p)) continue;
         for (auto& l : lines) l.reset();
 
         PointF tl, bl, br, tr;
         EdgeTracer t = startTracer;
 
         // left side upward
-        t.visitMark = 1;
         t.rotateRight();
         if (!t.traceLine(t.rightSide(), lineL) || !t.traceCorner(t.rightSide(), tl)) continue;
         lineL.reversePoints();
@@ -515,7 +516,6 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         // left side downward
         t = startTracer;
-        t.visitMark = 1;
         t.setDirection(tlTracer.rightSide());
         if (!t.traceLine(t.leftSide(), lineL)) continue;
         if (lineL.truncateIfLShape()) t.p = lineL.points().back();
@@ -524,7 +524,6 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
         if (!t.traceCorner(t.leftSide(), bl)) continue;
 
         // bottom side
-        t.visitMark = 2;
         if (!t.traceLine(t.leftSide(), lineB) || !t.updateDirectionFromOrigin(bl)) continue;
         PointF bottomDir = t.d;
         if (!t.traceCorner(t.leftSide(), br)) continue;
@@ -548,7 +547,6 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
         double lenTLine = lineT.length() >= 2 ? distance(lineT.points().front(), lineT.points().back()) : 0;
         int maxStepSize = 2 * SafeTrunc(std::min(lenTLine / 3, std::floor(lenL / 5)));
         t.setDirection(-1 * leftDown);
-        t.visitMark = 3;
         if (!t.traceGaps(t.leftSide(), lineR, maxStepSize, lineT, 0) || !t.traceCorner(t.leftSide(), tr)) {
             if (auto res = fromL(); res.isValid()) return res;
             continue;
@@ -746,28 +744,27 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
     if (pureSymbol) co_return;
 
     bool found = false;
-    std::optional<Matrix<signed char>> visitMap;
-    if (thoroughSearch) visitMap.emplace(image.width(), image.height(), 0);
     std::array<DMRegressionLine, 4> lines;
+    std::vector<QuadrilateralF> foundQuads;
 
     static constexpr PointI DIRECTIONS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (PointI dir : DIRECTIONS) {
         PointI centre(image.width() / 2, image.height() / 2);
         PointF start(std::floor(centre.x - centre.x * dir.x + 8 * dir.x),
                      std::floor(centre.y - centre.y * dir.y + 8 * dir.y));
-        if (visitMap) visitMap->clear(0);
 
         for (int i = 1;; ++i) {
             EdgeTracer tracer(image, start + PointF(0.5, 0.5), PointF(dir));
             int offset = (i / 2) * 16 * ((i & 1) ? -1 : 1);
             tracer.p += offset * tracer.rightSide();
-            tracer.visitMap = visitMap ? &*visitMap : nullptr;
             if (!tracer.isIn()) break;
 
             while (true) {
-                auto res = Scan(tracer, lines, check);
+                auto res = Scan(tracer, lines, foundQuads, check);
                 if (!res.isValid()) break;
                 found = true;
+                const auto& pos = res.position();
+                foundQuads.push_back({PointF(pos[0]), PointF(pos[1]), PointF(pos[2]), PointF(pos[3])});
                 co_yield std::move(res);
             }
             if (!thoroughSearch) break;
