@@ -8,37 +8,70 @@
 #include "DMDetector.h"
 #include "DecoderResult.h"
 #include "DetectorResult.h"
+#include "GlobalHistogramBinarizer.h"
+#include "ThresholdBinarizer.h"
 
+#include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 namespace Ormix::DataMatrix {
 
-Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
-{
-    const BitMatrix* binImg = image.getBitMatrix();
-    if (!binImg) return {};
+namespace {
 
+// Reads the symbols of one black-and-white image into `results`; returns whether the limit was reached.
+bool ReadMatrix(const BitMatrix& bits, const ReaderOptions& opts, int maxSymbols, Results& results)
+{
     // The detector retries grids that do not decode; the last decoding is kept so that it is not repeated.
     BitMatrix lastBits;
     DecoderResult lastResult;
-    auto decode = [&](const BitMatrix& bits) -> DecoderResult {
-        if (!lastBits.empty() && bits == lastBits) return std::move(lastResult);
-        return Decode(bits);
-    };
-    auto check = [&](const BitMatrix& bits) {
-        lastResult = Decode(bits);
-        lastBits = bits.copy();
+    auto check = [&](const BitMatrix& grid) {
+        lastResult = Decode(grid);
+        lastBits = grid.copy();
         return lastResult.isValid();
     };
 
-    Results results;
-    for (auto&& detRes : Detect(*binImg, _opts.thoroughSearch(), _opts.scanRotated(), _opts.pureSymbol(), check)) {
-        auto decRes = decode(detRes.bits());
+    for (auto&& detRes : Detect(bits, opts.thoroughSearch(), opts.scanRotated(), opts.pureSymbol(), check)) {
+        DecoderResult decRes =
+            !lastBits.empty() && detRes.bits() == lastBits ? std::move(lastResult) : Decode(detRes.bits());
         lastBits = BitMatrix();
-        if (!decRes.isValid(_opts.reportErrors())) continue;
+        if (!decRes.isValid(opts.reportErrors())) continue;
         results.emplace_back(std::move(decRes), std::move(detRes), BarcodeFormat::DataMatrix);
-        if (maxSymbols > 0 && static_cast<int>(results.size()) >= maxSymbols) break;
+        if (maxSymbols > 0 && static_cast<int>(results.size()) >= maxSymbols) return true;
     }
+    return false;
+}
+
+} // namespace
+
+Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
+{
+    const BitMatrix* binImg = image.getBitMatrix();
+    Results results;
+    if (binImg && ReadMatrix(*binImg, _opts, maxSymbols, results)) return results;
+
+    // Low contrast, uneven light and clutter defeat any one binarization now and then: with a thorough search, an
+    // image in which nothing was read is binarized again with a global threshold (histogram valley), then with a
+    // fixed one.
+    auto anyValid = [&results] {
+        return std::any_of(results.begin(), results.end(), [](auto& r) { return r.isValid(); });
+    };
+    if (!_opts.thoroughSearch() || _opts.pureSymbol() || anyValid()) return results;
+    const bool isGlobal = typeid(image) == typeid(GlobalHistogramBinarizer);
+    const bool isThreshold = typeid(image) == typeid(ThresholdBinarizer);
+    auto tryWith = [&](const BinaryBitmap& alt) {
+        const BitMatrix* m = alt.getBitMatrix();
+        if (!m) return false;
+        BitMatrix bits = m->copy();
+        if (image.inverted()) bits.flipAll();
+        Results more;
+        ReadMatrix(bits, _opts, maxSymbols, more);
+        if (std::none_of(more.begin(), more.end(), [](auto& r) { return r.isValid(); })) return false;
+        results = std::move(more);
+        return true;
+    };
+    if (!isGlobal && tryWith(GlobalHistogramBinarizer(image.view()))) return results;
+    if (!isThreshold) tryWith(ThresholdBinarizer(image.view()));
     return results;
 }
 
