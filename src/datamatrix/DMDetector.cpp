@@ -449,8 +449,9 @@ QuadrilateralF ShrinkCorners(PointF tl, PointF tr, PointF br, PointF bl)
 /// Samples a symbol from its L alone (left and bottom side lines, and the traced ends of the legs), the fourth
 /// corner completing a parallelogram: every size whose proportions fit the legs is sampled, and the grid whose
 /// dotted and inner borders fit best is returned, if they fit well enough to be worth decoding.
-DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRegressionLine& lineB, PointF tl,
-                           PointF bl, PointF br, const GridCheck& check)
+DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRegressionLine& lineB,
+                           DMRegressionLine& lineT, DMRegressionLine& lineR, PointF tl, PointF bl, PointF br,
+                           const GridCheck& check)
 {
     if (!lineL.evaluate(1.0) || !lineB.evaluate(1.0)) return {};
     bl = intersect(lineL, lineB);
@@ -460,6 +461,11 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
     if (!IsPlausible(tl) || !IsPlausible(bl) || !IsPlausible(br) || !IsPlausible(tr)) return {};
     const double lenL = distance(tl, bl), lenB = distance(bl, br);
     if (lenL < 8 || lenB < 8) return {};
+    // Where both dotted sides were traced in part, their intersection is the better fourth corner (perspective).
+    if (lineT.length() >= 5 && lineR.length() >= 5 && lineT.evaluate(1.0) && lineR.evaluate(1.0)) {
+        PointF x = intersect(lineT, lineR);
+        if (IsPlausible(x) && distance(x, tr) < 0.25 * std::min(lenL, lenB)) tr = x;
+    }
     const QuadrilateralF corners = ShrinkCorners(tl, tr, br, bl);
 
     DetectorResult best;
@@ -534,7 +540,7 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         // The L alone is the more robust feature: when a dotted side cannot be traced, the sizes that fit the L are
         // tried on it.
-        auto fromL = [&] { return SampleFromL(*startTracer.img, lineL, lineB, tl, bl, br, check); };
+        auto fromL = [&] { return SampleFromL(*startTracer.img, lineL, lineB, lineT, lineR, tl, bl, br, check); };
 
         // top side, first half
         tlTracer.setDirection(bottomDir);
