@@ -413,8 +413,8 @@ DetectorResult Refine(const BitMatrix& image, DetectorResult&& grid, double scor
     return std::move(grid);
 }
 
-/// Samples the grid of the measured size, and when its borders do not fit, the neighbouring sizes and the squares
-/// of either measurement; returns the grid whose borders fit best.
+/// Samples the grid of the measured size, and when its borders do not fit, the sizes near it and the squares of
+/// either measurement; returns the grid whose borders fit best.
 DetectorResult SampleBestGrid(const BitMatrix& image, int dimT, int dimR, const QuadrilateralF& corners,
                               const GridCheck& check)
 {
@@ -423,10 +423,18 @@ DetectorResult SampleBestGrid(const BitMatrix& image, int dimT, int dimR, const 
     double bestScore = best.isValid() ? BorderScore(best.bits()) : 0;
     if (bestScore >= 0.9) return Refine(image, std::move(best), bestScore, corners, check);
 
-    const int sizes[] = {dimT - 2, dimT, dimT + 2, dimR - 2, dimR, dimR + 2};
-    for (int w : sizes)
-        for (int h : sizes) {
-            if ((w == dimT && h == dimR) || (!VersionForDimensions(h, w) && !VersionForDimensions(w, h))) continue;
+    // Sizes near the measured one (the timing of a side is miscounted by a few modules now and then), also the
+    // squares of either measurement.
+    auto near = [](int n, int m) { return std::abs(n - m) <= std::max(4, m / 6); };
+    int count = 0;
+    const Version* versions = Versions(count);
+    for (int i = 0; i < count; ++i)
+        for (bool transposed : {false, true}) {
+            const auto& v = versions[i];
+            if (transposed && v.symbolWidth == v.symbolHeight) continue;
+            int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
+            bool square = w == h && (near(w, dimT) || near(w, dimR));
+            if ((w == dimT && h == dimR) || !((near(w, dimT) && near(h, dimR)) || square)) continue;
             auto res = sample(w, h);
             double score = res.isValid() ? BorderScore(res.bits()) : 0;
             if (score > bestScore) {
