@@ -395,8 +395,9 @@ double BorderScore(const BitMatrix& grid)
 DetectorResult Refine(const BitMatrix& image, DetectorResult&& grid, double score, const QuadrilateralF& corners,
                       const GridCheck& check)
 {
-    if (!check || !grid.isValid() || check(grid.bits()) || score < 0.7) return std::move(grid);
+    if (!check || !grid.isValid()) return std::move(grid);
     const int w = grid.bits().width(), h = grid.bits().height();
+    if (check(grid.bits(), PerspectiveTransform(Rectangle(w, h), corners)) || score < 0.7) return std::move(grid);
     struct Variation
     {
         double grow, dx, dy; // in modules
@@ -407,8 +408,9 @@ DetectorResult Refine(const BitMatrix& image, DetectorResult&& grid, double scor
     for (auto [g, dx, dy] : VARIATIONS) {
         QuadrilateralF src{PointF(-g + dx, -g + dy), PointF(w + g + dx, -g + dy), PointF(w + g + dx, h + g + dy),
                            PointF(-g + dx, h + g + dy)};
-        auto res = SampleGrid(image, w, h, PerspectiveTransform(src, corners));
-        if (res.isValid() && check(res.bits())) return res;
+        PerspectiveTransform mod2Pix(src, corners);
+        auto res = SampleGrid(image, w, h, mod2Pix);
+        if (res.isValid() && check(res.bits(), mod2Pix)) return res;
     }
     return std::move(grid);
 }
