@@ -753,15 +753,20 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
 Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol,
                                  GridCheck check)
 {
+    std::vector<QuadrilateralF> foundQuads;
+    bool found = false;
     {
         auto pure = DetectPure(image);
-        if (pure.isValid()) co_yield std::move(pure);
+        if (pure.isValid()) {
+            const auto& pos = pure.position();
+            foundQuads.push_back({PointF(pos[0]), PointF(pos[1]), PointF(pos[2]), PointF(pos[3])});
+            found = true;
+            co_yield std::move(pure);
+        }
     }
     if (pureSymbol) co_return;
 
-    bool found = false;
     std::array<DMRegressionLine, 4> lines;
-    std::vector<QuadrilateralF> foundQuads;
 
     static constexpr PointI DIRECTIONS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (PointI dir : DIRECTIONS) {
