@@ -17,7 +17,7 @@ packages=(
 )
 
 # peers of the comparison scripts in bench/
-bench_packages=(libqrencode-dev python3-opencv)
+bench_packages=(libqrencode-dev python3-opencv dmtx-utils)
 
 if [ "${1:-}" = "--bench" ]; then
     shift

@@ -5,9 +5,9 @@
 
 #include "BitMatrix.h"
 #include "BitMatrixCursor.h"
+#include "DMVersion.h"
 #include "FastEdgeToEdgeCounter.h"
 #include "GridSampler.h"
-#include "Matrix.h"
 #include "PerspectiveTransform.h"
 #include "Point.h"
 #include "Quadrilateral.h"
@@ -19,8 +19,9 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -197,9 +198,6 @@ enum class StepResult
 class EdgeTracer : public BitMatrixCursorF
 {
 public:
-    Matrix<signed char>* visitMap = nullptr;
-    int visitMark = 0;
-
     using BitMatrixCursorF::BitMatrixCursorF;
 
 private:
@@ -224,11 +222,6 @@ public:
                     for (int tries = 0; tries < std::max(maxStepSize, 3) && inImage(q); ++tries) {
                         if (whiteAt(q)) {
                             p = centered(q);
-                            if (maxStepSize == 1 && visitMap) {
-                                auto& mark = (*visitMap)(static_cast<int>(p.x), static_cast<int>(p.y));
-                                if (mark == visitMark) return StepResult::ClosedEnd;
-                                mark = static_cast<signed char>(visitMark);
-                            }
                             return StepResult::Found;
                         }
                         q = q - dEdge;
@@ -360,20 +353,178 @@ public:
     }
 };
 
+/// How well the finder and timing borders of a sampled grid fit a symbol of that size: the share of the modules
+/// of the dotted timing sides and of the inner region borders that have the expected colour, 0 when the size is
+/// none (read directly or, for a mirrored symbol, transposed). The outer solid L is left out: it fits any size.
+double BorderScore(const BitMatrix& grid)
+{
+    const int w = grid.width(), h = grid.height();
+    bool mirrored = false;
+    const Version* v = VersionForDimensions(h, w);
+    if (!v) {
+        v = VersionForDimensions(w, h);
+        mirrored = true;
+    }
+    if (!v) return 0;
+    // In a mirrored grid the region of rw x rh modules appears as rh x rw (columns x rows).
+    const int rw = mirrored ? v->regionHeight : v->regionWidth, rh = mirrored ? v->regionWidth : v->regionHeight;
+    int good = 0, total = 0;
+    for (int y = 0; y < h; ++y) {
+        int ry = y % (rh + 2);
+        for (int x = 0; x < w; ++x) {
+            int rx = x % (rw + 2);
+            bool expect;
+            if (ry == 0 && rx > 0) // dotted top side of a region, from its left end: black on even columns
+                expect = x % 2 == 0;
+            else if (rx == rw + 1 && ry < rh + 1) // dotted right side: black on odd rows counted from the bottom
+                expect = (h - 1 - y) % 2 == 0;
+            else if ((rx == 0 && x > 0) || (ry == rh + 1 && y < h - 1)) // inner solid borders
+                expect = true;
+            else
+                continue;
+            ++total;
+            good += grid.get(x, y) == expect;
+        }
+    }
+    return total ? static_cast<double>(good) / total : 0;
+}
+
+/// When the caller's check refuses a grid whose borders fit well, samples it again a little shrunk, grown or
+/// shifted (by fractions of a module), which mends corners found a pixel off on small modules; the first grid that
+/// passes the check, or else the original one.
+DetectorResult Refine(const BitMatrix& image, DetectorResult&& grid, double score, const QuadrilateralF& corners,
+                      const GridCheck& check)
+{
+    if (!check || !grid.isValid()) return std::move(grid);
+    const int w = grid.bits().width(), h = grid.bits().height();
+    if (check(grid.bits(), PerspectiveTransform(Rectangle(w, h), corners)) || score < 0.7) return std::move(grid);
+    struct Variation
+    {
+        double grow, dx, dy; // in modules
+    };
+    static constexpr Variation VARIATIONS[] = {{0.2, 0, 0},       {-0.2, 0, 0},     {0.4, 0, 0},     {0, 0.3, 0},
+                                               {0, -0.3, 0},      {0, 0, 0.3},      {0, 0, -0.3},    {0.2, 0.2, 0.2},
+                                               {0.2, -0.2, -0.2}, {0.2, 0.2, -0.2}, {0.2, -0.2, 0.2}};
+    for (auto [g, dx, dy] : VARIATIONS) {
+        QuadrilateralF src{PointF(-g + dx, -g + dy), PointF(w + g + dx, -g + dy), PointF(w + g + dx, h + g + dy),
+                           PointF(-g + dx, h + g + dy)};
+        PerspectiveTransform mod2Pix(src, corners);
+        auto res = SampleGrid(image, w, h, mod2Pix);
+        if (res.isValid() && check(res.bits(), mod2Pix)) return res;
+    }
+    return std::move(grid);
+}
+
+/// Samples the grid of the measured size, and when its borders do not fit, the sizes near it and the squares of
+/// either measurement; returns the grid whose borders fit best.
+DetectorResult SampleBestGrid(const BitMatrix& image, int dimT, int dimR, const QuadrilateralF& corners,
+                              const GridCheck& check)
+{
+    auto sample = [&](int w, int h) { return SampleGrid(image, w, h, PerspectiveTransform(Rectangle(w, h), corners)); };
+    DetectorResult best = sample(dimT, dimR);
+    double bestScore = best.isValid() ? BorderScore(best.bits()) : 0;
+    if (bestScore >= 0.9) return Refine(image, std::move(best), bestScore, corners, check);
+
+    // Sizes near the measured one (the timing of a side is miscounted by a few modules now and then), also the
+    // squares of either measurement.
+    auto near = [](int n, int m) { return std::abs(n - m) <= std::max(4, m / 6); };
+    int count = 0;
+    const Version* versions = Versions(count);
+    for (int i = 0; i < count; ++i)
+        for (bool transposed : {false, true}) {
+            const auto& v = versions[i];
+            if (transposed && v.symbolWidth == v.symbolHeight) continue;
+            int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
+            bool square = w == h && (near(w, dimT) || near(w, dimR));
+            if ((w == dimT && h == dimR) || !((near(w, dimT) && near(h, dimR)) || square)) continue;
+            auto res = sample(w, h);
+            double score = res.isValid() ? BorderScore(res.bits()) : 0;
+            if (score > bestScore) {
+                bestScore = score;
+                best = std::move(res);
+            }
+        }
+    return Refine(image, std::move(best), bestScore, corners, check);
+}
+
+/// Moves each corner of a symbol's outline toward the inside along the bisector of its two sides.
+QuadrilateralF ShrinkCorners(PointF tl, PointF tr, PointF br, PointF bl)
+{
+    auto move = [](PointF a, PointF b1, PointF b2, double dist) {
+        return a + dist * normalized(normalized(b1 - a) + normalized(b2 - a));
+    };
+    return {move(tl, tr, bl, 0.5), move(tr, br, tl, 0.3), move(br, bl, tr, 0.5), move(bl, tl, br, 0.5)};
+}
+
+/// Samples a symbol from its L alone (left and bottom side lines, and the traced ends of the legs), the fourth
+/// corner completing a parallelogram: every size whose proportions fit the legs is sampled, and the grid whose
+/// dotted and inner borders fit best is returned, if they fit well enough to be worth decoding.
+DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRegressionLine& lineB,
+                           DMRegressionLine& lineT, DMRegressionLine& lineR, PointF tl, PointF bl, PointF br,
+                           const GridCheck& check)
+{
+    if (!lineL.evaluate(1.0) || !lineB.evaluate(1.0)) return {};
+    bl = intersect(lineL, lineB);
+    tl = lineL.project(tl);
+    br = lineB.project(br);
+    PointF tr = tl + br - bl;
+    if (!IsPlausible(tl) || !IsPlausible(bl) || !IsPlausible(br) || !IsPlausible(tr)) return {};
+    const double lenL = distance(tl, bl), lenB = distance(bl, br);
+    if (lenL < 8 || lenB < 8) return {};
+    // Where both dotted sides were traced in part, their intersection is the better fourth corner (perspective).
+    if (lineT.length() >= 5 && lineR.length() >= 5 && lineT.evaluate(1.0) && lineR.evaluate(1.0)) {
+        PointF x = intersect(lineT, lineR);
+        if (IsPlausible(x) && distance(x, tr) < 0.25 * std::min(lenL, lenB)) tr = x;
+    }
+    const QuadrilateralF corners = ShrinkCorners(tl, tr, br, bl);
+
+    DetectorResult best;
+    double bestScore = 0;
+    int count = 0;
+    const Version* versions = Versions(count);
+    for (int i = 0; i < count; ++i)
+        for (bool transposed : {false, true}) {
+            const auto& v = versions[i];
+            if (transposed && v.symbolWidth == v.symbolHeight) continue;
+            int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
+            double modB = lenB / w, modL = lenL / h;
+            if (std::min(modB, modL) < 1.2 || std::abs(modB / modL - 1) > 0.3) continue;
+            auto res = SampleGrid(image, w, h, PerspectiveTransform(Rectangle(w, h), corners));
+            double score = res.isValid() ? BorderScore(res.bits()) : 0;
+            if (score > bestScore) {
+                bestScore = score;
+                best = std::move(res);
+            }
+        }
+    if (bestScore < 0.8) return {};
+    return Refine(image, std::move(best), bestScore, corners, check);
+}
+
 /// Scans from the start tracer's position along its direction and returns the first symbol whose L and timing
 /// sides trace and sample; nothing when the tracer leaves the image. The tracer's position advances.
-DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines)
+DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines,
+                    const std::vector<QuadrilateralF>& found, const GridCheck& check)
 {
     auto& [lineL, lineB, lineR, lineT] = lines;
+    // A start next to a symbol found before would only find it again.
+    auto nearFound = [&found](PointF p) {
+        for (const auto& q : found) {
+            PointF c = Center(q);
+            QuadrilateralF grown;
+            for (int i = 0; i < 4; ++i) grown[i] = c + 1.1 * (q[i] - c) + 3.0 * normalized(q[i] - c);
+            if (IsInside(p, grown)) return true;
+        }
+        return false;
+    };
 
     while (startTracer.moveToNextWhiteAfterBlack()) {
+        if (nearFound(startTracer.p)) continue;
         for (auto& l : lines) l.reset();
 
         PointF tl, bl, br, tr;
         EdgeTracer t = startTracer;
 
         // left side upward
-        t.visitMark = 1;
         t.rotateRight();
         if (!t.traceLine(t.rightSide(), lineL) || !t.traceCorner(t.rightSide(), tl)) continue;
         lineL.reversePoints();
@@ -381,7 +532,6 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         // left side downward
         t = startTracer;
-        t.visitMark = 1;
         t.setDirection(tlTracer.rightSide());
         if (!t.traceLine(t.leftSide(), lineL)) continue;
         if (lineL.truncateIfLShape()) t.p = lineL.points().back();
@@ -390,7 +540,6 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
         if (!t.traceCorner(t.leftSide(), bl)) continue;
 
         // bottom side
-        t.visitMark = 2;
         if (!t.traceLine(t.leftSide(), lineB) || !t.updateDirectionFromOrigin(bl)) continue;
         PointF bottomDir = t.d;
         if (!t.traceCorner(t.leftSide(), br)) continue;
@@ -399,25 +548,38 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
         // The legs of the L are in a ratio of 1:18 to 18:1 (8x144 symbols, also mirrored).
         if (!(lenL >= 8 && lenB >= 10 && lenB >= lenL / 18 && lenB <= 18 * lenL)) continue;
 
+        // The L alone is the more robust feature: when a dotted side cannot be traced, the sizes that fit the L are
+        // tried on it.
+        auto fromL = [&] { return SampleFromL(*startTracer.img, lineL, lineB, lineT, lineR, tl, bl, br, check); };
+
         // top side, first half
         tlTracer.setDirection(bottomDir);
-        if (!tlTracer.traceGaps(tlTracer.rightSide(), lineT, SafeTrunc(lenB / 5) + 1, RegressionLine(), lenB / 2))
+        if (!tlTracer.traceGaps(tlTracer.rightSide(), lineT, SafeTrunc(lenB / 5) + 1, RegressionLine(), lenB / 2)) {
+            if (auto res = fromL(); res.isValid()) return res;
             continue;
+        }
 
         // right side
         double lenTLine = lineT.length() >= 2 ? distance(lineT.points().front(), lineT.points().back()) : 0;
         int maxStepSize = 2 * SafeTrunc(std::min(lenTLine / 3, std::floor(lenL / 5)));
         t.setDirection(-1 * leftDown);
-        t.visitMark = 3;
-        if (!t.traceGaps(t.leftSide(), lineR, maxStepSize, lineT, 0) || !t.traceCorner(t.leftSide(), tr)) continue;
+        if (!t.traceGaps(t.leftSide(), lineR, maxStepSize, lineT, 0) || !t.traceCorner(t.leftSide(), tr)) {
+            if (auto res = fromL(); res.isValid()) return res;
+            continue;
+        }
 
         double lenT = distance(tl, tr) - 1, lenR = distance(tr, br) - 1;
         if (!(std::abs(lenT - lenB) / lenB < 0.5 && std::abs(lenR - lenL) / lenL < 0.5 && lineT.length() >= 5 &&
-              lineR.length() >= 5))
+              lineR.length() >= 5)) {
+            if (auto res = fromL(); res.isValid()) return res;
             continue;
+        }
 
         // top side, rest
-        if (!tlTracer.traceGaps(tlTracer.rightSide(), lineT, maxStepSize, lineR, 0)) continue;
+        if (!tlTracer.traceGaps(tlTracer.rightSide(), lineT, maxStepSize, lineR, 0)) {
+            if (auto res = fromL(); res.isValid()) return res;
+            continue;
+        }
 
         if (!lineL.evaluate(1.0) || !lineB.evaluate(1.0) || !lineT.evaluate(1.0) || !lineR.evaluate(1.0)) continue;
         tl = intersect(lineL, lineT);
@@ -438,20 +600,17 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
         double fracT, fracR;
         int dimT = dimension(lineT.modules(tl, tr), fracT);
         int dimR = dimension(lineR.modules(br, tr), fracR);
+        if (getenv("DMDBG"))
+            fprintf(stderr, "tl %.1f,%.1f dims %d %d frac %.2f %.2f\n", tl.x, tl.y, dimT, dimR, fracT, fracR);
         if (std::abs(dimT - dimR) < 10) // square
             dimT = dimR = fracR < fracT ? dimR : dimT;
         // Widths of 8 modules come from mirrored rectangular symbols, which the decoder turns back.
         if (dimT < 8 || dimT > 144 || dimR < 8 || dimR > 144) continue;
 
-        auto moveTowardBisector = [](PointF a, PointF b1, PointF b2, double dist) {
-            return a + dist * normalized(normalized(b1 - a) + normalized(b2 - a));
-        };
-        PointF tl2 = moveTowardBisector(tl, tr, bl, 0.5), tr2 = moveTowardBisector(tr, br, tl, 0.3);
-        PointF br2 = moveTowardBisector(br, bl, tr, 0.5), bl2 = moveTowardBisector(bl, tl, br, 0.5);
-        if (!IsPlausible(tl2) || !IsPlausible(tr2) || !IsPlausible(br2) || !IsPlausible(bl2)) continue;
+        QuadrilateralF corners = ShrinkCorners(tl, tr, br, bl);
+        if (!std::all_of(corners.begin(), corners.end(), [](PointF p) { return IsPlausible(p); })) continue;
 
-        auto res = SampleGrid(*startTracer.img, dimT, dimR,
-                              PerspectiveTransform(Rectangle(dimT, dimR), QuadrilateralF{tl2, tr2, br2, bl2}));
+        auto res = SampleBestGrid(*startTracer.img, dimT, dimR, corners, check);
         if (res.isValid()) return res;
     }
     return {};
@@ -588,15 +747,25 @@ DetectorResult DetectWithWhiteRect(const BitMatrix& image)
 
 Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol)
 {
+    return Detect(image, thoroughSearch, scanRotated, pureSymbol, GridCheck());
+}
+
+Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol,
+                                 GridCheck check)
+{
+    std::vector<QuadrilateralF> foundQuads;
+    bool found = false;
     {
         auto pure = DetectPure(image);
-        if (pure.isValid()) co_yield std::move(pure);
+        if (pure.isValid()) {
+            const auto& pos = pure.position();
+            foundQuads.push_back({PointF(pos[0]), PointF(pos[1]), PointF(pos[2]), PointF(pos[3])});
+            found = true;
+            co_yield std::move(pure);
+        }
     }
     if (pureSymbol) co_return;
 
-    bool found = false;
-    std::optional<Matrix<signed char>> visitMap;
-    if (thoroughSearch) visitMap.emplace(image.width(), image.height(), 0);
     std::array<DMRegressionLine, 4> lines;
 
     static constexpr PointI DIRECTIONS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -604,19 +773,19 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
         PointI centre(image.width() / 2, image.height() / 2);
         PointF start(std::floor(centre.x - centre.x * dir.x + 8 * dir.x),
                      std::floor(centre.y - centre.y * dir.y + 8 * dir.y));
-        if (visitMap) visitMap->clear(0);
 
         for (int i = 1;; ++i) {
             EdgeTracer tracer(image, start + PointF(0.5, 0.5), PointF(dir));
             int offset = (i / 2) * 16 * ((i & 1) ? -1 : 1);
             tracer.p += offset * tracer.rightSide();
-            tracer.visitMap = visitMap ? &*visitMap : nullptr;
             if (!tracer.isIn()) break;
 
             while (true) {
-                auto res = Scan(tracer, lines);
+                auto res = Scan(tracer, lines, foundQuads, check);
                 if (!res.isValid()) break;
                 found = true;
+                const auto& pos = res.position();
+                foundQuads.push_back({PointF(pos[0]), PointF(pos[1]), PointF(pos[2]), PointF(pos[3])});
                 co_yield std::move(res);
             }
             if (!thoroughSearch) break;

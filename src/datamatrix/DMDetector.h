@@ -5,6 +5,9 @@
 
 #include "DetectorResult.h"
 #include "Generator.h"
+#include "PerspectiveTransform.h"
+
+#include <functional>
 
 namespace Ormix {
 
@@ -19,6 +22,15 @@ namespace DataMatrix {
 /// in all four directions), and when that found nothing and thoroughSearch is set, the corner search around the
 /// white rectangle at the centre. The image must outlive the sequence.
 Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol);
+
+/// Whether a sampled grid is acceptable to the caller (for the reader: whether it decodes); also given the
+/// mapping from module coordinates to image pixels that it was sampled with.
+using GridCheck = std::function<bool(const BitMatrix& grid, const PerspectiveTransform& mod2Pix)>;
+
+/// Detect() that, for a traced symbol whose grid the check refuses, also tries grids sampled slightly shifted or
+/// scaled and yields the first one the check accepts (or the original when none does).
+Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol,
+                                 GridCheck check);
 
 } // namespace DataMatrix
 } // namespace Ormix

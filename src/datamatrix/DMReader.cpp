@@ -8,23 +8,144 @@
 #include "DMDetector.h"
 #include "DecoderResult.h"
 #include "DetectorResult.h"
+#include "GlobalHistogramBinarizer.h"
+#include "PerspectiveTransform.h"
+#include "ThresholdBinarizer.h"
 
+#include <algorithm>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace Ormix::DataMatrix {
+
+namespace {
+
+// Samples a module grid from the luminance itself, each module as the mean of five points around its centre, black
+// below Otsu's threshold of all modules (above it for an inverted image). Binarizing each symbol on its own copes
+// with the blots that the image-wide binarization makes of small, low-contrast or glaring marks. Empty when a module
+// lies outside the view or the view has no single luminance byte per pixel to read.
+BitMatrix SampleLuminance(const ImageView& view, int width, int height, const PerspectiveTransform& mod2Pix,
+                          bool inverted)
+{
+    if (!mod2Pix.isValid() || !view.data() || view.width() < 1 || view.height() < 1) return {};
+    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
+    std::vector<int> samples(static_cast<std::size_t>(width) * height);
+    static constexpr double OFFSETS[5][2] = {{0.5, 0.5}, {0.3, 0.3}, {0.7, 0.3}, {0.3, 0.7}, {0.7, 0.7}};
+    int histogram[256] = {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (const auto& o : OFFSETS) {
+                PointF p = mod2Pix(PointF(x + o[0], y + o[1]));
+                if (!(p.x >= 0 && p.y >= 0 && p.x < view.width() && p.y < view.height())) return {};
+                sum += view.data(static_cast<int>(p.x), static_cast<int>(p.y))[channel];
+            }
+            int v = sum / 5;
+            samples[static_cast<std::size_t>(y) * width + x] = v;
+            ++histogram[v];
+        }
+
+    // Otsu: the threshold that maximizes the variance between the two classes.
+    const double total = static_cast<double>(samples.size());
+    double sumAll = 0;
+    for (int i = 0; i < 256; ++i) sumAll += i * static_cast<double>(histogram[i]);
+    double sumBelow = 0, countBelow = 0, bestVar = -1;
+    int threshold = 128;
+    for (int t = 0; t < 256; ++t) {
+        countBelow += histogram[t];
+        sumBelow += t * static_cast<double>(histogram[t]);
+        double countAbove = total - countBelow;
+        if (countBelow == 0 || countAbove == 0) continue;
+        double diff = sumBelow / countBelow - (sumAll - sumBelow) / countAbove;
+        double var = countBelow * countAbove * diff * diff;
+        if (var > bestVar) {
+            bestVar = var;
+            threshold = t;
+        }
+    }
+
+    BitMatrix res(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool dark = samples[static_cast<std::size_t>(y) * width + x] <= threshold;
+            res.set(x, y, dark != inverted);
+        }
+    return res;
+}
+
+// Reads the symbols of one black-and-white image into `results`; returns whether the limit was reached. Counts the
+// grids sampled into `candidates`. Grids that do not decode are sampled again from the luminance of `view` (when it
+// has the matrix's size).
+bool ReadMatrix(const BitMatrix& bits, const ImageView& view, bool inverted, const ReaderOptions& opts, int maxSymbols,
+                Results& results, int& candidates)
+{
+    const bool haveLuminance = view.width() == bits.width() && view.height() == bits.height();
+    // The detector retries grids that do not decode; the last decoding is kept so that it is not repeated.
+    BitMatrix lastBits;
+    DecoderResult lastResult;
+    auto check = [&](const BitMatrix& grid, const PerspectiveTransform& mod2Pix) {
+        ++candidates;
+        lastBits = grid.copy();
+        lastResult = Decode(grid);
+        if (lastResult.isValid() || !haveLuminance) return lastResult.isValid();
+        BitMatrix lum = SampleLuminance(view, grid.width(), grid.height(), mod2Pix, inverted);
+        if (lum.empty() || lum == grid) return false;
+        auto res = Decode(lum);
+        if (!res.isValid()) return false;
+        lastResult = std::move(res);
+        return true;
+    };
+
+    for (auto&& detRes : Detect(bits, opts.thoroughSearch(), opts.scanRotated(), opts.pureSymbol(), check)) {
+        const bool checked = !lastBits.empty() && detRes.bits() == lastBits;
+        if (!checked) ++candidates;
+        DecoderResult decRes = checked ? std::move(lastResult) : Decode(detRes.bits());
+        lastBits = BitMatrix();
+        if (!decRes.isValid(opts.reportErrors())) continue;
+        results.emplace_back(std::move(decRes), std::move(detRes), BarcodeFormat::DataMatrix);
+        if (maxSymbols > 0 && static_cast<int>(results.size()) >= maxSymbols) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 {
     const BitMatrix* binImg = image.getBitMatrix();
-    if (!binImg) return {};
-
     Results results;
-    for (auto&& detRes : Detect(*binImg, _opts.thoroughSearch(), _opts.scanRotated(), _opts.pureSymbol())) {
-        auto decRes = Decode(detRes.bits());
-        if (!decRes.isValid(_opts.reportErrors())) continue;
-        results.emplace_back(std::move(decRes), std::move(detRes), BarcodeFormat::DataMatrix);
-        if (maxSymbols > 0 && static_cast<int>(results.size()) >= maxSymbols) break;
-    }
+    int candidates = 0;
+    if (binImg && ReadMatrix(*binImg, image.view(), image.inverted(), _opts, maxSymbols, results, candidates))
+        return results;
+
+    // Low contrast, uneven light and clutter defeat any one binarization now and then: with a thorough search, an
+    // image in which nothing was read is binarized again with a global threshold (histogram valley), then with a
+    // fixed one. Large images only when symbol-like grids were sampled in them: searching every large picture
+    // without symbols three times would triple its cost, while small ones (also the downscaled layers of large
+    // ones) cost little.
+    auto anyValid = [&results] {
+        return std::any_of(results.begin(), results.end(), [](auto& r) { return r.isValid(); });
+    };
+    if (!_opts.thoroughSearch() || _opts.pureSymbol() || anyValid() ||
+        (candidates == 0 && image.width() * image.height() > 640 * 480))
+        return results;
+    const bool isGlobal = typeid(image) == typeid(GlobalHistogramBinarizer);
+    const bool isThreshold = typeid(image) == typeid(ThresholdBinarizer);
+    auto tryWith = [&](const BinaryBitmap& alt) {
+        const BitMatrix* m = alt.getBitMatrix();
+        if (!m) return false;
+        BitMatrix bits = m->copy();
+        if (image.inverted()) bits.flipAll();
+        Results more;
+        int ignored = 0;
+        ReadMatrix(bits, image.view(), image.inverted(), _opts, maxSymbols, more, ignored);
+        if (std::none_of(more.begin(), more.end(), [](auto& r) { return r.isValid(); })) return false;
+        results = std::move(more);
+        return true;
+    };
+    if (!isGlobal && tryWith(GlobalHistogramBinarizer(image.view()))) return results;
+    if (!isThreshold) tryWith(ThresholdBinarizer(image.view()));
     return results;
 }
 
