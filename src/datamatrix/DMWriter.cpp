@@ -9,6 +9,7 @@
 #include "DMHighLevelEncoder.h"
 #include "Utf.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -22,28 +23,28 @@ BitMatrix SymbolFromCodewords(const ByteArray& codewords, const SymbolInfo& info
     if (mapping.width() != mapWidth || mapping.height() != mapHeight)
         throw std::logic_error("The number of codewords does not match the selected symbol");
 
+    // Every data region gets its finder L (solid left column and bottom row) and its timing pattern (top row
+    // black at even columns, right column black at odd rows of the region).
     const int symbolWidth = info.symbolWidth();
+    const int rw = info.regionWidth, rh = info.regionHeight;
     BitMatrix symbol(symbolWidth, info.symbolHeight());
     int symbolY = 0;
     for (int y = 0; y < mapHeight; ++y) {
-        if (y % info.regionHeight == 0) { // top border of the region row: timing, black at even columns
-            for (int x = 0; x < symbolWidth; x += 2) symbol.set(x, symbolY);
-            ++symbolY;
+        if (y % rh == 0) { // top border of the region row
+            auto* row = symbol.row(symbolY++);
+            for (int x = 0; x < symbolWidth; x += 2) row[x] = BitMatrix::SET_V;
         }
-        int symbolX = 0;
-        for (int x = 0; x < mapWidth; ++x) {
-            if (x % info.regionWidth == 0) symbol.set(symbolX++, symbolY); // solid left border
-            if (mapping.get(x, y)) symbol.set(symbolX, symbolY);
-            ++symbolX;
-            if (x % info.regionWidth == info.regionWidth - 1) { // right border: timing, black at even y
-                if (y % 2 == 0) symbol.set(symbolX, symbolY);
-                ++symbolX;
-            }
+        auto* row = symbol.row(symbolY++);
+        const auto* data = mapping.row(y);
+        const auto timing = y % 2 == 0 ? BitMatrix::SET_V : BitMatrix::UNSET_V;
+        for (int x0 = 0, sx = 0; x0 < mapWidth; x0 += rw) {
+            row[sx++] = BitMatrix::SET_V; // solid left border
+            for (int x = x0; x < x0 + rw; ++x) row[sx++] = data[x] ? BitMatrix::SET_V : BitMatrix::UNSET_V;
+            row[sx++] = timing; // right border
         }
-        ++symbolY;
-        if (y % info.regionHeight == info.regionHeight - 1) { // solid bottom border
-            for (int x = 0; x < symbolWidth; ++x) symbol.set(x, symbolY);
-            ++symbolY;
+        if (y % rh == rh - 1) { // solid bottom border
+            auto* bottom = symbol.row(symbolY++);
+            std::fill(bottom, bottom + symbolWidth, BitMatrix::SET_V);
         }
     }
     return symbol;
