@@ -89,8 +89,30 @@ def check_cli(ormix, workdir):
     return problems
 
 
+def check_sizes(sizes_tool, workdir):
+    """Every size, square and rectangular, plain and GS1, written through the library by dmtx_sizes."""
+    folder = os.path.join(workdir, "sizes")
+    os.mkdir(folder)
+    if subprocess.run([sizes_tool, folder]).returncode != 0:
+        return 0, ["dmtx_sizes did not write all 60 symbols"]
+    problems = []
+    names = sorted(f[:-4] for f in os.listdir(folder) if f.endswith(".pgm"))
+    for name in names:
+        path = os.path.join(folder, name)
+        expected = open(path + ".txt", "rb").read()
+        gs1 = name.endswith("-gs1")
+        # with -G 29 dmtxread prints every FNC1 as GS, the leading one included
+        r = subprocess.run(["dmtxread", "-N1"] + (["-G", "29"] if gs1 else []) + [path + ".pgm"], capture_output=True)
+        if gs1:
+            expected = b"\x1d" + expected
+        if r.stdout != expected:
+            problems.append(f"{name}: dmtxread read {r.stdout[:40]!r}..., expected {expected[:40]!r}...")
+    return len(names), problems
+
+
 def main():
     ormix = sys.argv[1] if len(sys.argv) > 1 else "build/release/cli/ormix"
+    sizes_tool = sys.argv[2] if len(sys.argv) > 2 else None
     if not os.access(ormix, os.X_OK):
         print(f"dmtx-check: {ormix} is not an executable", file=sys.stderr)
         return 2
@@ -104,12 +126,18 @@ def main():
                 if failures <= 20:
                     print(f"case {i} ({case['kind']}, {len(case['text'])} characters): {error}")
         problems = check_cli(ormix, workdir)
+        sizes, size_problems = check_sizes(sizes_tool, workdir) if sizes_tool else (0, [])
     for p in problems:
         print(f"ormix write: {p}")
     kinds = ", ".join(POOLS) + ", mixed"
     print(f"dmtx-check: {len(cases) - failures} of {len(cases)} symbols read back exactly by dmtxread ({kinds})")
     print(f"dmtx-check: {2 - len(problems)} of 2 command checks passed (messages, exit status)")
-    return 1 if failures or problems else 0
+    for p in size_problems:
+        print(f"sizes: {p}")
+    if sizes_tool:
+        print(f"dmtx-check: {max(0, sizes - len(size_problems))} of 60 sizes read back exactly by dmtxread "
+              "(24 squares and 6 rectangles, plain and GS1)")
+    return 1 if failures or problems or size_problems or (sizes_tool and sizes != 60) else 0
 
 
 if __name__ == "__main__":
