@@ -210,9 +210,13 @@ TEST(DMHighLevelEncoderTest, GS1AndECI)
     EXPECT_EQ(Codewords(Encode(L"1\x1D", CharacterSet::ISO_8859_1, SymbolShape::None, -1, -1, -1, -1, true)),
               (std::vector<int>{232, 50, 232}));
     // UTF-8 is announced as ECI 26; ISO-8859-1 (the default) and Unknown are not announced
-    EXPECT_EQ(Codewords(Encode(L"\xE9", CharacterSet::UTF_8, SymbolShape::None, -1, -1, -1, -1)).front(), 241);
-    EXPECT_EQ(Codewords(Encode(L"\xE9", CharacterSet::UTF_8, SymbolShape::None, -1, -1, -1, -1))[1], 27);
+    EXPECT_EQ(Codewords(Encode(L"\xE9", CharacterSet::UTF_8, SymbolShape::None, -1, -1, -1, -1)),
+              (std::vector<int>{241, 27, 235, 68, 235, 42, 129, 56})); // C3 A9, padded to 14x14
     EXPECT_EQ(Codewords(Encode(L"A", CharacterSet::Unknown, SymbolShape::None, -1, -1, -1, -1)).front(), 66);
+    EXPECT_EQ(Codewords(Encode(L"A", CharacterSet::ISO_8859_1, SymbolShape::None, -1, -1, -1, -1)).front(), 66);
+    // ECI 899 (binary) takes two codewords: (899 - 127) / 254 + 128, (899 - 127) % 254 + 1
+    EXPECT_EQ(Codewords(Encode(L"A", CharacterSet::BINARY, SymbolShape::None, -1, -1, -1, -1)),
+              (std::vector<int>{241, 131, 11, 66, 129}));
 }
 
 TEST(DMHighLevelEncoderTest, Errors)
