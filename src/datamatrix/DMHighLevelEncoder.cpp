@@ -105,10 +105,9 @@ struct Minimums
 Minimums FindMinimums(const std::array<int, 6>& charCounts)
 {
     Minimums m{};
-    m.min = INT32_MAX;
     for (int i = 0; i < 6; ++i) {
         m.counts[i] = Ceil12(charCounts[i]) / 12;
-        if (m.counts[i] < m.min) m.min = m.counts[i];
+        if (i == 0 || m.counts[i] < m.min) m.min = m.counts[i];
     }
     for (int i = 0; i < 6; ++i) {
         m.isMin[i] = m.counts[i] == m.min;
@@ -585,6 +584,13 @@ ByteArray Encode(const std::wstring& text, CharacterSet encoding, SymbolShape sh
     }
 
     const std::string_view msg = context.msg;
+    // No scheme packs more than two characters into a codeword (ASCII digit pairs), and the macro header and
+    // trailer take one codeword for nine: a longer message fits no symbol. Refusing it here keeps the look-ahead,
+    // which may scan to the end of the message for every character, from running on huge inputs.
+    constexpr std::size_t MAX_CHARACTERS = 2 * 1558 + 9;
+    if (msg.size() > MAX_CHARACTERS)
+        throw std::invalid_argument("Can't find a symbol arrangement that matches the message. Data codewords: " +
+                                    std::to_string((msg.size() - 9 + 1) / 2 + 1));
     if (msg.size() > 7 && EndsWith(msg, MACRO_TRAILER)) {
         if (StartsWith(msg, MACRO_05_HEADER) || StartsWith(msg, MACRO_06_HEADER)) {
             context.addCodeword(msg[5] == '5' ? MACRO_05 : MACRO_06);

@@ -230,6 +230,13 @@ TEST(DMHighLevelEncoderTest, Errors)
             "Can't find a symbol arrangement that matches the message. Data codewords: 1561"); // latch, length, bytes
     }
     EXPECT_THROW(Encode(std::wstring(3117, L'1')), std::invalid_argument);
+    // far beyond any symbol: refused at once, with a lower bound of the codewords
+    try {
+        Encode(std::wstring(1000000, L'a'));
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Can't find a symbol arrangement that matches the message. Data codewords: 499997");
+    }
     EXPECT_NO_THROW(Encode(std::wstring(3116, L'1')));
     EXPECT_THROW(Encode(L"\x3A9"), std::invalid_argument); // not in ISO-8859-1
     EXPECT_THROW(Encode(L"ABCDEF", CharacterSet::ISO_8859_1, SymbolShape::None, -1, -1, 10, 10), std::invalid_argument);
