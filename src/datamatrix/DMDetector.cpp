@@ -505,7 +505,7 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
 DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines,
                     const std::vector<QuadrilateralF>& found, const GridCheck& check)
 {
-    auto& [lineL, lineB, lineR, lineT] = lines;
+    DMRegressionLine &lineL = lines[0], &lineB = lines[1], &lineR = lines[2], &lineT = lines[3];
     // A start next to a symbol found before would only find it again.
     auto nearFound = [&found](PointF p) {
         for (const auto& q : found) {
