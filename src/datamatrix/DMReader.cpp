@@ -154,37 +154,49 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 
     // Low contrast, uneven light and clutter defeat any one binarization now and then: with a thorough search, an
     // image in which nothing was read is binarized again with a global threshold (histogram valley), then with a
-    // fixed one, and small images are also searched at twice their size. Large images only when symbol-like grids
-    // were sampled in them, and inverted bitmaps not at all: each pass over a picture without symbols costs as
-    // much as the first, while small ones (also the downscaled layers of large ones) cost little.
-    auto anyValid = [&results] {
-        return std::any_of(results.begin(), results.end(), [](auto& r) { return r.isValid(); });
+    // fixed one. Large images only when symbol-like grids were sampled in them, and inverted bitmaps not at all:
+    // each pass over a picture without symbols costs as much as the first, while small ones (also the downscaled
+    // layers of large ones) cost little.
+    if (!_opts.thoroughSearch() || _opts.pureSymbol()) return results;
+    auto anyValid = [](const Results& rs) {
+        return std::any_of(rs.begin(), rs.end(), [](auto& r) { return r.isValid(); });
     };
-    if (!_opts.thoroughSearch() || _opts.pureSymbol() || anyValid() || image.inverted() ||
-        (candidates == 0 && image.width() * image.height() > 640 * 480))
-        return results;
-    const bool isGlobal = typeid(image) == typeid(GlobalHistogramBinarizer);
-    const bool isThreshold = typeid(image) == typeid(ThresholdBinarizer);
-    auto tryWith = [&](const BinaryBitmap& alt, int downscale = 1) {
-        const BitMatrix* m = alt.getBitMatrix();
-        if (!m) return false;
-        BitMatrix bits = m->copy();
-        if (image.inverted()) bits.flipAll();
+    auto read = [&](const BinaryBitmap& alt, int downscale = 1) {
         Results more;
-        int ignored = 0;
-        ReadMatrix(bits, alt.view(), image.inverted(), _opts, maxSymbols, more, ignored, downscale);
-        if (std::none_of(more.begin(), more.end(), [](auto& r) { return r.isValid(); })) return false;
-        results = std::move(more);
-        return true;
+        if (const BitMatrix* m = alt.getBitMatrix()) {
+            BitMatrix bits = m->copy();
+            if (image.inverted()) bits.flipAll();
+            int ignored = 0;
+            ReadMatrix(bits, alt.view(), image.inverted(), _opts, maxSymbols, more, ignored, downscale);
+        }
+        return more;
     };
-    if (!isGlobal && tryWith(GlobalHistogramBinarizer(image.view()))) return results;
-    if (!isThreshold && tryWith(ThresholdBinarizer(image.view()))) return results;
+    const int pixels = image.width() * image.height();
+    if (!anyValid(results) && !image.inverted() && (candidates > 0 || pixels <= 640 * 480)) {
+        for (int pass = 0; pass < 2 && !anyValid(results); ++pass) {
+            if (pass == 0 && typeid(image) == typeid(GlobalHistogramBinarizer)) continue;
+            if (pass == 1 && typeid(image) == typeid(ThresholdBinarizer)) continue;
+            Results more =
+                pass == 0 ? read(GlobalHistogramBinarizer(image.view())) : read(ThresholdBinarizer(image.view()));
+            if (anyValid(more)) results = std::move(more);
+        }
+    }
 
     // Modules of 1.5 to 2.5 pixels are too small for the edge tracing: images of up to 320 x 240 pixels are also
-    // searched at twice their size (interpolated), binarized anew.
-    if (image.width() * image.height() <= 320 * 240) {
+    // searched at twice their size (interpolated), binarized anew, for the symbols not read yet (inverted ones only
+    // when nothing was read).
+    if (pixels <= 320 * 240 && (maxSymbols <= 0 || static_cast<int>(results.size()) < maxSymbols) &&
+        (!anyValid(results) || !image.inverted())) {
         Image up = Upscaled(image.view());
-        if (up.width() > 0) tryWith(HybridBinarizer(up), 2);
+        if (up.width() == 0) return results;
+        Results more = read(HybridBinarizer(up), 2);
+        if (!anyValid(results) && anyValid(more)) results.clear();
+        for (auto& r : more) {
+            if (!r.isValid()) continue;
+            if (std::any_of(results.begin(), results.end(), [&r](const Result& o) { return o == r; })) continue;
+            results.push_back(std::move(r));
+            if (maxSymbols > 0 && static_cast<int>(results.size()) >= maxSymbols) break;
+        }
     }
     return results;
 }
