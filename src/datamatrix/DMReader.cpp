@@ -172,7 +172,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         return more;
     };
     const int pixels = image.width() * image.height();
-    if (!anyValid(results) && !image.inverted() && (candidates > 0 || pixels <= 640 * 480)) {
+    if (!anyValid(results) && (candidates > 0 || (!image.inverted() && pixels <= 640 * 480))) {
         for (int pass = 0; pass < 2 && !anyValid(results); ++pass) {
             if (pass == 0 && typeid(image) == typeid(GlobalHistogramBinarizer)) continue;
             if (pass == 1 && typeid(image) == typeid(ThresholdBinarizer)) continue;
