@@ -154,9 +154,9 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 
     // Low contrast, uneven light and clutter defeat any one binarization now and then: with a thorough search, an
     // image in which nothing was read is binarized again with a global threshold (histogram valley), then with a
-    // fixed one. Large images only when symbol-like grids were sampled in them, and inverted bitmaps not at all:
-    // each pass over a picture without symbols costs as much as the first, while small ones (also the downscaled
-    // layers of large ones) cost little.
+    // fixed one. Large images and inverted bitmaps only when symbol-like grids were sampled in them: each pass over
+    // a picture without symbols costs as much as the first, while small ones (also the downscaled layers of large
+    // ones) cost little.
     if (!_opts.thoroughSearch() || _opts.pureSymbol()) return results;
     auto anyValid = [](const Results& rs) {
         return std::any_of(rs.begin(), rs.end(), [](auto& r) { return r.isValid(); });
