@@ -6,6 +6,7 @@
 #include "BinaryBitmap.h"
 #include "DMDecoder.h"
 #include "DMDetector.h"
+#include "DMVersion.h"
 #include "DecoderResult.h"
 #include "DetectorResult.h"
 #include "GlobalHistogramBinarizer.h"
@@ -15,6 +16,7 @@
 #include "ThresholdBinarizer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -182,10 +184,25 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         }
     }
 
-    // Modules of 1.5 to 2.5 pixels are too small for the edge tracing: images of up to 320 x 240 pixels are also
-    // searched at twice their size (interpolated), binarized anew, for the symbols not read yet (inverted ones only
-    // when nothing was read).
-    if (pixels <= 320 * 240 && (maxSymbols <= 0 || static_cast<int>(results.size()) < maxSymbols) &&
+    // Modules of 1.5 to 2.5 pixels are too small for the edge tracing: images of up to 320 x 240 pixels, and those of
+    // up to 640 x 480 whose symbols read so far have modules below 3.5 pixels, are also searched at twice their size
+    // (interpolated), binarized anew, for the symbols not read yet (inverted ones only when nothing was read).
+    auto smallModules = [&results] {
+        int count = 0, small = 0;
+        const Version* versions = Versions(count);
+        for (const auto& r : results) {
+            int number = std::atoi(r.version().c_str());
+            if (!r.isValid() || number < 1 || number > count) continue;
+            const auto& v = versions[number - 1];
+            const auto& q = r.position();
+            double side = (distance(PointF(q[0]), PointF(q[1])) + distance(PointF(q[3]), PointF(q[2]))) / 2;
+            int modules = std::max(v.symbolWidth, v.symbolHeight);
+            if (side < 3.5 * modules) ++small;
+        }
+        return small > 0;
+    };
+    const bool upscale = pixels <= 320 * 240 || (pixels <= 640 * 480 && smallModules());
+    if (upscale && (maxSymbols <= 0 || static_cast<int>(results.size()) < maxSymbols) &&
         (!anyValid(results) || !image.inverted())) {
         Image up = Upscaled(image.view());
         if (up.width() == 0) return results;
