@@ -6,8 +6,9 @@ Ormix reads all images in one process (`ormix read --formats DataMatrix --json`)
 time of that process divided by the number of images (image decoding included). dmtxread reads one image per
 process, with a time limit per image (-m) and several processes at a time (-j); its time per image is the mean of
 the per-image wall times. A result counts when its text equals an expected symbol of the image that is still
-unmatched (each expected symbol at most once), and, where the manifest gives one, Ormix's version equals the
-expected version; any other Ormix result is false. dmtxread prints raw bytes, one symbol per line: an expected
+unmatched (each expected symbol at most once) or one of its alternative spellings (alt_texts), and, where the
+manifest gives one, Ormix's version equals the expected version; any other Ormix result is false (unless the image
+has symbols of unknown text). dmtxread prints raw bytes, one symbol per line: an expected
 symbol counts for it when its bytes (or its text) appear in dmtxread's output for the image.
 
 Usage: DMCompare.py --ormix build/release/cli/ormix --corpus ../shared/corpus [--level hard]
@@ -81,10 +82,11 @@ for e, f in zip(entries, files):
     unmatched = list(known)
     false = []
     for r in got[f]:
-        m = [s for s in unmatched if s["text"] == r["text"] and str(s.get("version", r["version"])) == r["version"]]
+        m = [s for s in unmatched if r["text"] in [s["text"]] + s.get("alt_texts", []) and
+             str(s.get("version", r["version"])) == r["version"]]
         if m:
             unmatched.remove(m[0])
-        elif not any(s.get("text") is None or r["text"] in s.get("alt_texts", []) for s in exp):
+        elif not any(s.get("text") is None for s in exp):
             false.append(r)
     ormix_ok += len(known) - len(unmatched)
     ormix_false += len(false)

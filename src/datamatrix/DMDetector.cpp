@@ -19,9 +19,6 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -505,7 +502,7 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
 DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines,
                     const std::vector<QuadrilateralF>& found, const GridCheck& check)
 {
-    auto& [lineL, lineB, lineR, lineT] = lines;
+    DMRegressionLine &lineL = lines[0], &lineB = lines[1], &lineR = lines[2], &lineT = lines[3];
     // A start next to a symbol found before would only find it again.
     auto nearFound = [&found](PointF p) {
         for (const auto& q : found) {
@@ -600,8 +597,6 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
         double fracT, fracR;
         int dimT = dimension(lineT.modules(tl, tr), fracT);
         int dimR = dimension(lineR.modules(br, tr), fracR);
-        if (getenv("DMDBG"))
-            fprintf(stderr, "tl %.1f,%.1f dims %d %d frac %.2f %.2f\n", tl.x, tl.y, dimT, dimR, fracT, fracR);
         if (std::abs(dimT - dimR) < 10) // square
             dimT = dimR = fracR < fracT ? dimR : dimT;
         // Widths of 8 modules come from mirrored rectangular symbols, which the decoder turns back.

@@ -3,9 +3,9 @@
  */
 #pragma once
 
-#include "DetectorResult.h"
-#include "Generator.h"
-#include "PerspectiveTransform.h"
+#include "../DetectorResult.h"
+#include "../Generator.h"
+#include "../PerspectiveTransform.h"
 
 #include <functional>
 
