@@ -3,7 +3,6 @@
  */
 #include "DMVersion.h"
 
-#include <iterator>
 
 namespace Ormix::DataMatrix {
 
@@ -44,10 +43,6 @@ const Version* VersionForDimensions(int height, int width)
     return nullptr;
 }
 
-const Version* Versions(int& count)
-{
-    count = static_cast<int>(std::size(VERSIONS));
-    return VERSIONS;
-}
+std::span<const Version> Versions() { return VERSIONS; }
 
 } // namespace Ormix::DataMatrix
