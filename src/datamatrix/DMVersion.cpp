@@ -3,7 +3,6 @@
  */
 #include "DMVersion.h"
 
-
 namespace Ormix::DataMatrix {
 
 // ISO/IEC 16022 Table 7 (numbers 1..30) and ISO/IEC 21471 Table 7 (31..48): symbol rows x columns, data region
