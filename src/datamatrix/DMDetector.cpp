@@ -425,11 +425,8 @@ DetectorResult SampleBestGrid(const BitMatrix& image, int dimT, int dimR, const 
     // Sizes near the measured one (the timing of a side is miscounted by a few modules now and then), also the
     // squares of either measurement.
     auto near = [](int n, int m) { return std::abs(n - m) <= std::max(4, m / 6); };
-    int count = 0;
-    const Version* versions = Versions(count);
-    for (int i = 0; i < count; ++i)
+    for (const auto& v : Versions())
         for (bool transposed : {false, true}) {
-            const auto& v = versions[i];
             if (transposed && v.symbolWidth == v.symbolHeight) continue;
             int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
             bool square = w == h && (near(w, dimT) || near(w, dimR));
@@ -477,11 +474,8 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
 
     DetectorResult best;
     double bestScore = 0;
-    int count = 0;
-    const Version* versions = Versions(count);
-    for (int i = 0; i < count; ++i)
+    for (const auto& v : Versions())
         for (bool transposed : {false, true}) {
-            const auto& v = versions[i];
             if (transposed && v.symbolWidth == v.symbolHeight) continue;
             int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
             double modB = lenB / w, modL = lenL / h;

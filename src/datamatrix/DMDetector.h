@@ -20,7 +20,10 @@ namespace DataMatrix {
 /// axis-aligned pure symbol first, then (unless pureSymbol) traces the L and the dotted timing sides from scan
 /// lines through the image centre (with thoroughSearch also from parallel lines 16 pixels apart, with scanRotated
 /// in all four directions), and when that found nothing and thoroughSearch is set, the corner search around the
-/// white rectangle at the centre. The image must outlive the sequence.
+/// white rectangle at the centre. The sampled size is checked against the dotted and inner borders of the grid
+/// (sizes near the measured one are tried when they fit better), an L whose dotted sides do not trace is sampled
+/// at the sizes that fit its legs, and a start next to a symbol already yielded is skipped. The image must outlive
+/// the sequence.
 Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bool scanRotated, bool pureSymbol);
 
 /// Whether a sampled grid is acceptable to the caller (for the reader: whether it decodes); also given the

@@ -188,8 +188,9 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     // up to 640 x 480 whose symbols read so far have modules below 3.5 pixels, are also searched at twice their size
     // (interpolated), binarized anew, for the symbols not read yet (inverted ones only when nothing was read).
     auto smallModules = [&results] {
-        int count = 0, small = 0;
-        const Version* versions = Versions(count);
+        int small = 0;
+        const auto versions = Versions();
+        const int count = static_cast<int>(versions.size());
         for (const auto& r : results) {
             int number = std::atoi(r.version().c_str());
             if (!r.isValid() || number < 1 || number > count) continue;

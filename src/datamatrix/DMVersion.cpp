@@ -3,8 +3,6 @@
  */
 #include "DMVersion.h"
 
-#include <iterator>
-
 namespace Ormix::DataMatrix {
 
 // ISO/IEC 16022 Table 7 (numbers 1..30) and ISO/IEC 21471 Table 7 (31..48): symbol rows x columns, data region
@@ -44,10 +42,6 @@ const Version* VersionForDimensions(int height, int width)
     return nullptr;
 }
 
-const Version* Versions(int& count)
-{
-    count = static_cast<int>(std::size(VERSIONS));
-    return VERSIONS;
-}
+std::span<const Version> Versions() { return VERSIONS; }
 
 } // namespace Ormix::DataMatrix

@@ -3,6 +3,8 @@
  */
 #pragma once
 
+#include <span>
+
 namespace Ormix::DataMatrix {
 
 /// One symbol size of Data Matrix ECC 200 as the decoder knows it: the 24 square and 6 rectangular sizes of
@@ -50,6 +52,6 @@ struct Version
 const Version* VersionForDimensions(int height, int width);
 
 /// The whole table, in order (number 1 first).
-const Version* Versions(int& count);
+std::span<const Version> Versions();
 
 } // namespace Ormix::DataMatrix

@@ -65,8 +65,8 @@ TEST(DMVersionTest, Lookup)
 
 TEST(DMVersionTest, TableIsConsistent)
 {
-    int count = 0;
-    const Version* versions = Versions(count);
+    const auto versions = Versions();
+    const int count = static_cast<int>(versions.size());
     ASSERT_EQ(count, 48);
     for (int i = 0; i < count; ++i) {
         const auto& v = versions[i];
@@ -86,11 +86,8 @@ TEST(DMVersionTest, TableIsConsistent)
 // sizes with four spare modules get the fixed bottom-right pattern.
 TEST(DMLayoutTest, PlacementRoundTripsEverySize)
 {
-    int count = 0;
-    const Version* versions = Versions(count);
     std::mt19937 rng(7);
-    for (int i = 0; i < count; ++i) {
-        const auto& v = versions[i];
+    for (const auto& v : Versions()) {
         SCOPED_TRACE(v.number);
         ByteArray cws(v.totalCodewords());
         for (auto& c : cws) c = static_cast<std::uint8_t>(rng());
