@@ -155,8 +155,8 @@ def check_cli(ormix, workdir):
     """The command's other outputs and its failures: one line on stderr and exit status 2."""
     problems = []
 
-    def write(*args):
-        return subprocess.run([ormix, "write", *args], capture_output=True)
+    def write(*args):  # in the scratch folder: the failing cases name a relative x.png
+        return subprocess.run([os.path.abspath(ormix), "write", *args], capture_output=True, cwd=workdir)
 
     for args, message in [
         (["--format", "MaxiCode", "x", "x.png"], "ormix write: Unsupported format: MaxiCode"),
