@@ -3,6 +3,7 @@
  */
 #include "MultiFormatReader.h"
 
+#include "maxicode/MCReader.h"
 #include "oned/ODReader.h"
 #include "qrcode/QRReader.h"
 
@@ -28,7 +29,7 @@ std::unique_ptr<Reader> CreateReader(ReaderFamily family, [[maybe_unused]] const
     case ReaderFamily::PDF417:
         return nullptr;
     case ReaderFamily::MaxiCode:
-        return nullptr;
+        return std::make_unique<MaxiCode::Reader>(opts);
     }
     return nullptr;
 }
