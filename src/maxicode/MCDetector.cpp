@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 
 namespace Ormix::MaxiCode {
 
@@ -31,6 +32,353 @@ DetectorResult DetectPure(const BitMatrix& image)
     }
     const int right = left + width - 1, bottom = top + height - 1;
     return {std::move(bits), {PointI(left, top), PointI(right, top), PointI(right, bottom), PointI(left, bottom)}};
+}
+
+namespace {
+
+// Geometry of ISO/IEC 16023 in units of the module distance along a row: rows lie sqrt(3)/2 apart, the bull's-eye
+// centre is the centre of module 14 of row 16, and the ring edges (light centre, then dark, light, dark, light,
+// dark) lie at these radii.
+constexpr double RowDistance = 0.86602540378443865;
+constexpr std::array<double, 6> RingEdges = {0.577, 1.362, 2.146, 2.931, 3.715, 4.5};
+// The middle of the outer light ring and of the inner one: the mean of an edge into and an edge out of dark, which
+// cancels the growth or shrinking of dark areas by the binarizer.
+constexpr double OuterLightMiddle = (RingEdges[3] + RingEdges[4]) / 2;
+constexpr double InnerLightMiddle = (RingEdges[1] + RingEdges[2]) / 2;
+
+PointF ModuleCenter(int x, int y) { return {x + 0.5 * (y & 1) - 14, (y - 16) * RowDistance}; }
+
+struct OrientationModule
+{
+    PointF pos;
+    bool dark;
+};
+
+// The 18 modules around the bull's-eye that fix the rotation: the light (-1) and the dark (-2) ones off row 0.
+std::array<OrientationModule, 18> OrientationModules()
+{
+    std::array<OrientationModule, 18> res{};
+    int n = 0;
+    for (int y = 1; y < MatrixHeight; ++y)
+        for (int x = 0; x < MatrixWidth; ++x)
+            if ((BitNumbers[y][x] == -1 || BitNumbers[y][x] == -2) && n < 18)
+                res[n++] = {ModuleCenter(x, y), BitNumbers[y][x] == -2};
+    return res;
+}
+
+const std::array<OrientationModule, 18>& TheOrientationModules()
+{
+    static const auto modules = OrientationModules();
+    return modules;
+}
+
+// Whether the runs r[0..10] (dark first) look like a cut through the middle of a bull's-eye. The outer dark runs
+// may continue into dark data modules, so only their minimum width counts. Returns the mean ring run width or 0.
+double RingRunsMatch(const std::array<int, 11>& r, bool strictCentre = true)
+{
+    int inner = 0;
+    for (int i = 1; i < 10; ++i)
+        if (i != 5) inner += r[i];
+    const double u = inner / 8.0;
+    if (u < 1) return 0;
+    for (int i = 1; i < 10; ++i)
+        if (i != 5 && std::abs(r[i] - u) > u / 2 + 0.5) return 0;
+    if (r[0] < u / 2 || r[10] < u / 2) return 0;
+    // The light centre is nominally 1.47 times as wide as a ring, and wider than the light rings whatever the
+    // binarizer does to the edges, give or take a pixel (not checked along a diagonal, whose steps are 1.4 pixels).
+    const int widestLight = std::max({r[1], r[3], r[7], r[9]});
+    if (r[5] > 2.5 * u + 1) return 0;
+    if (strictCentre && r[5] + 1 < widestLight) return 0;
+    return u;
+}
+
+// The runs along d from p: the run containing p (light) and five runs on each side; false when an edge is
+// missing within `range` pixels on either side. centerOffset receives the offset of the middle of the centre run
+// from p, in steps.
+bool ReadRingRuns(const BitMatrix& image, PointI p, PointI d, int range, std::array<int, 11>& runs,
+                  double& centerOffset)
+{
+    if (!image.isIn(p) || image.get(p)) return false;
+    int ends[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        const PointI step = side ? d : -d;
+        PointI q = p;
+        bool colour = false;
+        int steps = 0, run = 0, count = 0; // count: edges passed
+        std::array<int, 5> out{};
+        while (count < 6) {
+            q = q + step;
+            ++steps;
+            if (steps > range || !image.isIn(q)) {
+                if (count < 5) return false;
+                out[4] = run; // the outer dark run may end at the image border
+                break;
+            }
+            const bool c = image.get(q);
+            if (c == colour) {
+                ++run;
+                continue;
+            }
+            if (count == 0)
+                ends[side] = steps - 1;
+            else
+                out[count - 1] = run;
+            ++count;
+            colour = c;
+            run = 1;
+        }
+        for (int i = 0; i < 5; ++i) runs[side ? 6 + i : 4 - i] = out[i];
+    }
+    runs[5] = ends[0] + ends[1] + 1;
+    centerOffset = (ends[1] - ends[0]) / 2.0;
+    return true;
+}
+
+} // namespace
+
+std::vector<BullsEye> FindBullsEyes(const BitMatrix& image)
+{
+    std::vector<BullsEye> res;
+    const int width = image.width(), height = image.height();
+
+    auto isKnown = [&res](PointF p) {
+        for (const auto& b : res)
+            if (distance(p, b.center) < 3 * b.moduleSize) return true;
+        return false;
+    };
+
+    std::array<int, 11> runs{};
+    for (int y = 0; y < height && static_cast<int>(res.size()) < MaxBullsEyes; ++y) {
+        const auto* row = image.row(y);
+        // runs of the current row, the last 11 of them in a sliding window ending at x
+        int count = 0, start = 0;
+        for (int x = 1; x <= width; ++x) {
+            if (x < width && (row[x] != 0) == (row[x - 1] != 0)) continue;
+            // a run of row[x - 1]'s colour ends before x
+            std::rotate(runs.begin(), runs.begin() + 1, runs.end());
+            runs[10] = x - start;
+            start = x;
+            ++count;
+            if (count < 11 || row[x - 1] == 0) continue;
+            if (!RingRunsMatch(runs)) continue;
+
+            // the middle of the centre run
+            int centreEnd = x;
+            for (int i = 10; i > 5; --i) centreEnd -= runs[i];
+            PointF c(centreEnd - runs[5] / 2.0, y + 0.5);
+            if (isKnown(c)) continue;
+
+            // confirm vertically (recentring y), horizontally (recentring x) and along both diagonals
+            int range = 0;
+            for (int r : runs) range += r;
+            range *= 2;
+            std::array<int, 11> r2{};
+            double offset;
+            bool ok = true;
+            double moduleSize = 0;
+            constexpr PointI directions[] = {{0, 1}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {1, -1}};
+            for (PointI d : directions) {
+                PointI p(static_cast<int>(c.x), static_cast<int>(c.y));
+                if (!ReadRingRuns(image, p, d, range, r2, offset) || !RingRunsMatch(r2, d.x == 0 || d.y == 0)) {
+                    ok = false;
+                    break;
+                }
+                if (d.x == 0) c.y = p.y + 0.5 + offset;
+                if (d.y == 0) c.x = p.x + 0.5 + offset;
+                // the edges into the outer dark ring lie 2 x 3.715 module distances apart
+                if (d.y == 0) moduleSize = (std::accumulate(r2.begin() + 1, r2.end() - 1, 0)) / (2 * RingEdges[4]);
+            }
+            if (!ok || isKnown(c)) continue;
+            res.push_back({c, moduleSize});
+            if (static_cast<int>(res.size()) >= MaxBullsEyes) break;
+        }
+    }
+    return res;
+}
+
+namespace {
+
+// The distance from c along the unit vector d to the edge between run `edge - 1` and run `edge` (1-based,
+// counted outward from the light centre), in pixels; 0 when it lies beyond maxDist or outside the image.
+double EdgeDistance(const BitMatrix& image, PointF c, PointF d, int edge, double maxDist)
+{
+    constexpr double step = 0.25;
+    bool colour = false;
+    int count = 0;
+    for (double t = 0; t <= maxDist; t += step) {
+        PointF p = c + t * d;
+        if (!image.isIn(p)) return 0;
+        bool v = image.get(p);
+        if (t == 0) {
+            if (v) return 0;
+            continue;
+        }
+        if (v != colour) {
+            colour = v;
+            if (++count == edge) return t - step / 2;
+        }
+    }
+    return 0;
+}
+
+struct Matrix2
+{
+    double a, b, c, d; // [a b; c d]
+};
+
+} // namespace
+
+std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye& bullsEye)
+{
+    constexpr int Rays = 32;
+    constexpr double Pi = 3.14159265358979323846;
+    double maxDist = 8 * bullsEye.moduleSize + 2;
+    if (!(bullsEye.moduleSize > 0) || !IsPlausible(bullsEye.center)) return {};
+
+    // A cut through the inner light ring can pass for one through the centre. The centre is the point from which
+    // the first edge (into the inner dark ring) is near in every direction; from a point of a light ring it lies
+    // far along the ring. So try the candidate and, in 16 directions from it, the middle of the second light run.
+    auto farthestFirstEdge = [&](PointF p) {
+        double res = 0;
+        for (int k = 0; k < Rays / 2; ++k) {
+            PointF d(std::cos(k * 4 * Pi / Rays), std::sin(k * 4 * Pi / Rays));
+            double e1 = EdgeDistance(image, p, d, 1, maxDist);
+            res = std::max(res, e1 ? e1 : maxDist);
+        }
+        return res;
+    };
+    PointF c = bullsEye.center;
+    double nearest = farthestFirstEdge(c);
+    for (int k = 0; k < Rays / 2; ++k) {
+        PointF d(std::cos(k * 4 * Pi / Rays), std::sin(k * 4 * Pi / Rays));
+        double e2 = EdgeDistance(image, bullsEye.center, d, 2, maxDist);
+        double e3 = EdgeDistance(image, bullsEye.center, d, 3, maxDist);
+        if (!e2 || !e3) continue;
+        PointF p = bullsEye.center + (e2 + e3) / 2 * d;
+        if (double f = farthestFirstEdge(p); f < nearest) nearest = f, c = p;
+    }
+    // the module size from the distances of the edge into the outer dark ring
+    std::array<double, Rays / 2> e5s{};
+    for (int k = 0; k < Rays / 2; ++k) {
+        PointF d(std::cos(k * 4 * Pi / Rays), std::sin(k * 4 * Pi / Rays));
+        e5s[k] = EdgeDistance(image, c, d, 5, maxDist);
+        if (!e5s[k]) return {};
+    }
+    std::nth_element(e5s.begin(), e5s.begin() + Rays / 4, e5s.end());
+    const double moduleSize = e5s[Rays / 4] / RingEdges[4];
+    if (nearest > 2 * RingEdges[0] * moduleSize + 2) return {};
+    maxDist = 6 * moduleSize + 2;
+
+    std::array<PointF, Rays> outer{}, inner{};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < Rays; ++k) {
+            PointF d(std::cos(k * 2 * Pi / Rays), std::sin(k * 2 * Pi / Rays));
+            double e2 = EdgeDistance(image, c, d, 2, maxDist), e3 = EdgeDistance(image, c, d, 3, maxDist);
+            double e4 = EdgeDistance(image, c, d, 4, maxDist), e5 = EdgeDistance(image, c, d, 5, maxDist);
+            if (!e2 || !e3 || !e4 || !e5) return {};
+            outer[k] = ((e4 + e5) / 2) * d;
+            inner[k] = ((e2 + e3) / 2) * d;
+        }
+        if (pass == 0) {
+            // Opposite ring points of a circle centred e away from c have their midpoint at (e.d) d on the ray d;
+            // over evenly spread rays that averages to e / 2.
+            PointF shift;
+            for (int k = 0; k < Rays / 2; ++k)
+                shift += (outer[k] + outer[k + Rays / 2] + inner[k] + inner[k + Rays / 2]) / 4.0;
+            c += 2.0 * shift / (Rays / 2.0);
+            if (!image.isIn(c)) return {};
+        }
+    }
+
+    // least-squares ellipse q^T Q q = 1 around c through the ring points, scaled to unit module distance
+    double sxx = 0, sxy = 0, syy = 0, sxxxx = 0, sxxxy = 0, sxxyy = 0, sxyyy = 0, syyyy = 0;
+    auto add = [&](PointF p, double radius) {
+        const double x = p.x / radius, y = p.y / radius; // points of the circle of radius 1 (module distance units)
+        const double xx = x * x, xy = x * y, yy = y * y;
+        sxx += xx, sxy += xy, syy += yy;
+        sxxxx += xx * xx, sxxxy += xx * xy, sxxyy += xx * yy, sxyyy += xy * yy, syyyy += yy * yy;
+    };
+    for (int k = 0; k < Rays; ++k) {
+        add(outer[k], OuterLightMiddle);
+        add(inner[k], InnerLightMiddle);
+    }
+    // minimise sum (A xx + B 2xy + C yy - 1)^2: normal equations
+    const double m[3][3] = {{sxxxx, 2 * sxxxy, sxxyy}, {2 * sxxxy, 4 * sxxyy, 2 * sxyyy}, {sxxyy, 2 * sxyyy, syyyy}};
+    const double rhs[3] = {sxx, 2 * sxy, syy};
+    auto det3 = [](const double(&a)[3][3]) {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    };
+    const double det = det3(m);
+    if (!(std::abs(det) > 1e-12)) return {};
+    double q[3];
+    for (int i = 0; i < 3; ++i) {
+        double mi[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col) mi[r][col] = col == i ? rhs[r] : m[r][col];
+        q[i] = det3(mi) / det;
+    }
+    // Q = [A B; B C] is in units of 1 / px^2 after the scaling above: the ellipse of unit module radius. The frame
+    // S with S S^T = Q^-1 maps the unit circle onto it.
+    const double qa = q[0], qb = q[1], qc = q[2];
+    const double qdet = qa * qc - qb * qb;
+    if (!(qa > 0 && qdet > 0)) return {};
+    const Matrix2 inv = {qc / qdet, -qb / qdet, -qb / qdet, qa / qdet};
+    const double sdet = std::sqrt(inv.a * inv.d - inv.b * inv.c);
+    const double st = std::sqrt(inv.a + inv.d + 2 * sdet);
+    const Matrix2 s = {(inv.a + sdet) / st, inv.b / st, inv.c / st, (inv.d + sdet) / st};
+    // reject strong skew: the axis ratio of the ellipse
+    const double tr = inv.a + inv.d, disc = std::sqrt(std::max(0.0, tr * tr / 4 - (inv.a * inv.d - inv.b * inv.c)));
+    const double l1 = tr / 2 + disc, l2 = tr / 2 - disc;
+    if (!(l2 > 0) || l1 > 2.25 * l2) return {};
+
+    // the rotation: the angle whose orientation modules match best; of a run of equally good angles the middle
+    const auto& modules = TheOrientationModules();
+    std::array<int, 360> score{};
+    int best = 0;
+    for (int deg = 0; deg < 360; ++deg) {
+        const double a = deg * Pi / 180, ca = std::cos(a), sa = std::sin(a);
+        const SymbolFrame f{
+            c, {s.a * ca + s.b * sa, s.c * ca + s.d * sa}, {-s.a * sa + s.b * ca, -s.c * sa + s.d * ca}};
+        int n = 0;
+        for (const auto& om : modules) {
+            PointF p = f(om.pos);
+            if (image.isIn(p) && image.get(p) == om.dark) ++n;
+        }
+        score[deg] = n;
+        best = std::max(best, n);
+    }
+    if (best < 16) return {};
+    // the longest circular run of best scores
+    int bestStart = -1, bestLen = 0;
+    for (int start = 0; start < 360; ++start) {
+        if (score[start] != best || score[(start + 359) % 360] == best) continue;
+        int len = 0;
+        while (len < 360 && score[(start + len) % 360] == best) ++len;
+        if (len > bestLen) bestLen = len, bestStart = start;
+    }
+    if (bestStart < 0) return {}; // all 360 angles equal: no orientation
+    const double a = (bestStart + (bestLen - 1) / 2.0) * Pi / 180, ca = std::cos(a), sa = std::sin(a);
+    return SymbolFrame{c, {s.a * ca + s.b * sa, s.c * ca + s.d * sa}, {-s.a * sa + s.b * ca, -s.c * sa + s.d * ca}};
+}
+
+DetectorResult SampleSymbol(const BitMatrix& image, const SymbolFrame& frame)
+{
+    const PointF corners[4] = {frame({-14.5, -14.4}), frame({15.5, -14.4}), frame({15.5, 14.4}), frame({-14.5, 14.4})};
+    for (const auto& p : corners)
+        if (!IsPlausible(p) || p.x < -image.width() || p.y < -image.height() || p.x > 2 * image.width() ||
+            p.y > 2 * image.height())
+            return {};
+
+    BitMatrix bits(MatrixWidth, MatrixHeight);
+    for (int y = 0; y < MatrixHeight; ++y)
+        for (int x = 0; x < MatrixWidth; ++x) {
+            if (BitNumbers[y][x] == -3) continue;
+            const PointF p = frame(ModuleCenter(x, y));
+            if (image.isIn(p) && image.get(p)) bits.set(x, y);
+        }
+    auto toI = [](PointF p) { return PointI(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))); };
+    return {std::move(bits), {toI(corners[0]), toI(corners[1]), toI(corners[2]), toI(corners[3])}};
 }
 
 } // namespace Ormix::MaxiCode

@@ -7,10 +7,46 @@
 #include "DetectorResult.h"
 #include "Point.h"
 
+#include <optional>
+#include <vector>
+
 namespace Ormix::MaxiCode {
 
 /// The 30 x 33 module grid of a symbol that fills the image upright, sampled from the bounding box of the black
 /// pixels (at least 30 pixels wide and high); the position is that box. Invalid when there is no such box.
 DetectorResult DetectPure(const BitMatrix& image);
+
+/// A bull's-eye candidate: the centre of its light middle and the estimated distance of module centres in a row.
+struct BullsEye
+{
+    PointF center;
+    double moduleSize = 0;
+};
+
+/// At most this many bull's-eyes are reported, which bounds the work of the reader on cluttered images.
+inline constexpr int MaxBullsEyes = 8;
+
+/// Bull's-eyes (three dark rings around a light centre, ISO/IEC 16023) found by scanning every row for the run
+/// pattern of the rings and confirming it vertically and along both diagonals, in scan order. Costs one pass over
+/// the image plus a few hundred pixel reads per confirmed candidate.
+std::vector<BullsEye> FindBullsEyes(const BitMatrix& image);
+
+/// Maps symbol coordinates to the image: a module centre at (s, t) (units of one module distance along a row,
+/// origin at the bull's-eye centre, t pointing down the rows) lies at center + s * dx + t * dy.
+struct SymbolFrame
+{
+    PointF center, dx, dy;
+
+    PointF operator()(PointF st) const { return center + st.x * dx + st.y * dy; }
+};
+
+/// The frame of the symbol around a bull's-eye: the outline of the rings gives the scale and any (affine) skew,
+/// the 18 orientation modules the rotation. Empty when the rings are not closed ellipses or no rotation matches
+/// the orientation modules well enough.
+std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye& bullsEye);
+
+/// The module grid sampled through `frame` (one pixel per module), with the symbol's corners as position. Invalid
+/// when a corner lies implausibly far outside the image.
+DetectorResult SampleSymbol(const BitMatrix& image, const SymbolFrame& frame);
 
 } // namespace Ormix::MaxiCode
