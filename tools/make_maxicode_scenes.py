@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws MaxiCode test scenes from zint's module grids: symbols turned by any angle, slightly skewed, among
-clutter, with blur and noise, as 8-bit PGM images with a manifest for test/blackbox/BlackboxTest.
+clutter, with blur and noise, as 8-bit grey PNG images with a manifest for test/blackbox/BlackboxTest.
 
 Usage: tools/make_maxicode_scenes.py OUT_DIR [--count N] [--seed S]
 Needs zint (Debian package zint) for the module grids (zint --dump). The scenes are deterministic for a seed.
@@ -10,7 +10,9 @@ import json
 import math
 import os
 import random
+import struct
 import subprocess
+import zlib
 
 ROW = math.sqrt(3) / 2
 RINGS = [(0.577, 1.362), (2.146, 2.931), (3.715, 4.5)]  # dark rings of the bull's-eye, in module distances
@@ -90,11 +92,24 @@ def scene(rng, grid, width, height, pitch, angle, skew, shear, blur, noise, clut
     return bytes(max(0, min(255, int(v + rng.gauss(0, noise)))) for row in img for v in row)
 
 
+def write_png(path, width, height, pixels):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + pixels[y * width:(y + 1) * width] for y in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
     ap.add_argument("--count", type=int, default=20)
     ap.add_argument("--seed", default="maxicode-scenes")
+    ap.add_argument("--module-px", type=float, nargs=2, default=[3.2, 6.0], help="range of the module size")
+    ap.add_argument("--skew", type=float, default=0.08, help="largest stretch and shear")
+    ap.add_argument("--blur", type=int, default=1, help="most box-blur passes")
+    ap.add_argument("--noise", type=float, default=8, help="largest noise deviation")
     args = ap.parse_args()
     rng = random.Random(args.seed)
     folder = os.path.join(args.out, "hard")
@@ -104,20 +119,19 @@ def main():
     for i in range(args.count):
         text = " ".join(rng.choice(words) for _ in range(rng.randint(1, 6)))
         grid = grid_of(["--mode=4", "-d", text])
-        pitch = rng.uniform(3.2, 6.0)
+        pitch = rng.uniform(*args.module_px)
         angle = rng.uniform(0, 360)
-        skew = rng.uniform(-0.08, 0.08)
-        shear = rng.uniform(-0.08, 0.08)
-        blur = rng.choice([0, 0, 1])
-        noise = rng.choice([0, 4, 8])
+        skew = rng.uniform(-args.skew, args.skew)
+        shear = rng.uniform(-args.skew, args.skew)
+        blur = rng.choice([0, 0] + list(range(1, args.blur + 1)))
+        noise = rng.choice([0, args.noise / 2, args.noise])
         clutter = rng.choice([0, 60, 200])
         width, height = int(40 * pitch) + rng.randint(40, 300), int(40 * pitch) + rng.randint(40, 240)
         data = scene(rng, grid, width, height, pitch, angle, skew, shear, blur, noise, clutter)
-        name = f"hard/maxicode-scene-{i:03d}.pgm"
-        with open(os.path.join(args.out, name), "wb") as f:
-            f.write(b"P5\n%d %d\n255\n" % (width, height) + data)
+        name = f"hard/maxicode-scene-{i:03d}.png"
+        write_png(os.path.join(args.out, name), width, height, data)
         tags = [f"module_px:{pitch:.2f}", f"rotation:{angle:.0f}", f"skew:{skew:.2f}", f"shear:{shear:.2f}"]
-        tags += [f"blur:{blur}"] * (blur > 0) + [f"noise:{noise}"] * (noise > 0) + ["clutter"] * (clutter > 0)
+        tags += [f"blur:{blur}"] * (blur > 0) + [f"noise:{noise:g}"] * (noise > 0) + ["clutter"] * (clutter > 0)
         lines.append(json.dumps({"file": name, "level": "hard", "distortions": tags, "generator": "zint",
                                  "width": width, "height": height,
                                  "symbols": [{"format": "MaxiCode", "text": text, "ec_level": "4"}]}))

@@ -73,7 +73,8 @@ const std::array<OrientationModule, 18>& TheOrientationModules()
 }
 
 // Whether the runs r[0..10] (dark first) look like a cut through the middle of a bull's-eye. The outer dark runs
-// may continue into dark data modules, so only their minimum width counts. Returns the mean ring run width or 0.
+// may continue into dark data modules or be thinned by the binarizer, so only their presence counts. Returns the mean
+// ring run width or 0.
 double RingRunsMatch(const std::array<int, 11>& r, bool strictCentre = true)
 {
     int inner = 0;
@@ -83,7 +84,7 @@ double RingRunsMatch(const std::array<int, 11>& r, bool strictCentre = true)
     if (u < 1) return 0;
     for (int i = 1; i < 10; ++i)
         if (i != 5 && std::abs(r[i] - u) > u / 2 + 0.5) return 0;
-    if (r[0] < u / 2 || r[10] < u / 2) return 0;
+    if (r[0] == 0 || r[10] == 0) return 0;
     // The light centre is nominally 1.47 times as wide as a ring, and wider than the light rings whatever the
     // binarizer does to the edges, give or take a pixel (not checked along a diagonal, whose steps are 1.4 pixels).
     const int widestLight = std::max({r[1], r[3], r[7], r[9]});
@@ -175,7 +176,7 @@ std::vector<BullsEye> FindBullsEyes(const BitMatrix& image)
             std::array<int, 11> r2{};
             double offset;
             bool ok = true;
-            double moduleSize = 0;
+            double moduleSize = 0, shortest = 1e9, longest = 0;
             constexpr PointI directions[] = {{0, 1}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {1, -1}};
             for (PointI d : directions) {
                 PointI p(static_cast<int>(c.x), static_cast<int>(c.y));
@@ -186,9 +187,13 @@ std::vector<BullsEye> FindBullsEyes(const BitMatrix& image)
                 if (d.x == 0) c.y = p.y + 0.5 + offset;
                 if (d.y == 0) c.x = p.x + 0.5 + offset;
                 // the edges into the outer dark ring lie 2 x 3.715 module distances apart
-                if (d.y == 0) moduleSize = (std::accumulate(r2.begin() + 1, r2.end() - 1, 0)) / (2 * RingEdges[4]);
+                const double inner = std::accumulate(r2.begin() + 1, r2.end() - 1, 0) * length(PointF(d));
+                if (d.y == 0) moduleSize = inner / (2 * RingEdges[4]);
+                shortest = std::min(shortest, inner);
+                longest = std::max(longest, inner);
             }
-            if (!ok || isKnown(c)) continue;
+            // rings, not a chance pattern of runs: about the same diameter in every direction
+            if (!ok || longest > 1.5 * shortest || isKnown(c)) continue;
             res.push_back({c, moduleSize});
             if (static_cast<int>(res.size()) >= MaxBullsEyes) break;
         }
@@ -374,8 +379,13 @@ DetectorResult SampleSymbol(const BitMatrix& image, const SymbolFrame& frame)
     for (int y = 0; y < MatrixHeight; ++y)
         for (int x = 0; x < MatrixWidth; ++x) {
             if (BitNumbers[y][x] == -3) continue;
-            const PointF p = frame(ModuleCenter(x, y));
-            if (image.isIn(p) && image.get(p)) bits.set(x, y);
+            const PointF m = ModuleCenter(x, y);
+            int votes = 0;
+            for (PointF o : {PointF(0, 0), PointF(0.25, 0), PointF(-0.25, 0), PointF(0, 0.25), PointF(0, -0.25)}) {
+                const PointF p = frame(m + o);
+                votes += image.isIn(p) && image.get(p);
+            }
+            if (votes >= 3) bits.set(x, y);
         }
     auto toI = [](PointF p) { return PointI(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))); };
     return {std::move(bits), {toI(corners[0]), toI(corners[1]), toI(corners[2]), toI(corners[3])}};

@@ -24,10 +24,11 @@ struct BullsEye
 };
 
 /// At most this many bull's-eyes are reported, which bounds the work of the reader on cluttered images.
-inline constexpr int MaxBullsEyes = 8;
+inline constexpr int MaxBullsEyes = 16;
 
 /// Bull's-eyes (three dark rings around a light centre, ISO/IEC 16023) found by scanning every row for the run
-/// pattern of the rings and confirming it vertically and along both diagonals, in scan order. Costs one pass over
+/// pattern of the rings and confirming it vertically and along both diagonals with about the same diameter, in
+/// scan order. Costs one pass over
 /// the image plus a few hundred pixel reads per confirmed candidate.
 std::vector<BullsEye> FindBullsEyes(const BitMatrix& image);
 
