@@ -3,8 +3,8 @@
  */
 #pragma once
 
-#include "BitMatrix.h"
-#include "DecoderResult.h"
+#include "../BitMatrix.h"
+#include "../DecoderResult.h"
 
 namespace Ormix::MaxiCode {
 

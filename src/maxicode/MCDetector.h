@@ -3,9 +3,9 @@
  */
 #pragma once
 
-#include "BitMatrix.h"
-#include "DetectorResult.h"
-#include "Point.h"
+#include "../BitMatrix.h"
+#include "../DetectorResult.h"
+#include "../Point.h"
 
 #include <optional>
 #include <vector>
