@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 namespace Ormix::MaxiCode {
@@ -77,13 +80,12 @@ const std::array<OrientationModule, 18>& TheOrientationModules()
 // ring run width or 0.
 double RingRunsMatch(const std::array<int, 11>& r, bool strictCentre = true)
 {
-    int inner = 0;
-    for (int i = 1; i < 10; ++i)
-        if (i != 5) inner += r[i];
+    const int inner = r[1] + r[2] + r[3] + r[4] + r[6] + r[7] + r[8] + r[9];
+    if (inner < 8) return 0;
+    // |r - u| <= u / 2 + 1 / 2 with u = inner / 8, in integers
+    for (int i : {1, 2, 3, 4, 6, 7, 8, 9})
+        if (std::abs(16 * r[i] - 2 * inner) > inner + 8) return 0;
     const double u = inner / 8.0;
-    if (u < 1) return 0;
-    for (int i = 1; i < 10; ++i)
-        if (i != 5 && std::abs(r[i] - u) > u / 2 + 0.5) return 0;
     if (r[0] == 0 || r[10] == 0) return 0;
     // The light centre is nominally 1.47 times as wide as a ring, and wider than the light rings whatever the
     // binarizer does to the edges, give or take a pixel (not checked along a diagonal, whose steps are 1.4 pixels).
@@ -96,7 +98,7 @@ double RingRunsMatch(const std::array<int, 11>& r, bool strictCentre = true)
 // The runs along d from p: the run containing p (light) and five runs on each side; false when an edge is
 // missing within `range` pixels on either side. centerOffset receives the offset of the middle of the centre run
 // from p, in steps.
-bool ReadRingRuns(const BitMatrix& image, PointI p, PointI d, int range, std::array<int, 11>& runs,
+bool ReadRingRuns(const BitMatrix& image, PointI p, PointI d, int range, int maxRun, std::array<int, 11>& runs,
                   double& centerOffset)
 {
     if (!image.isIn(p) || image.get(p)) return false;
@@ -115,9 +117,13 @@ bool ReadRingRuns(const BitMatrix& image, PointI p, PointI d, int range, std::ar
                 out[4] = run; // the outer dark run may end at the image border
                 break;
             }
-            const bool c = image.get(q);
+            const bool c = image.row(q.y)[q.x] != 0;
             if (c == colour) {
-                ++run;
+                if (++run > maxRun) {
+                    if (count < 5) return false;
+                    out[4] = run;
+                    break; // the outer dark run may continue into dark modules: its width does not matter
+                }
                 continue;
             }
             if (count == 0)
@@ -135,6 +141,25 @@ bool ReadRingRuns(const BitMatrix& image, PointI p, PointI d, int range, std::ar
     return true;
 }
 
+// The first index from `from` on whose cell is not of colour `dark`, or `width`. Eight cells at a time: a zero
+// byte (for a dark run) or a non-zero byte (for a light one) ends the run.
+int RunEnd(const uint8_t* row, int from, int width, bool dark)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    int x = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 8 <= width; x += 8) {
+            uint64_t w;
+            std::memcpy(&w, row + x, 8);
+            // the lowest byte of interest has its high bit set, exactly (higher ones may be false hits)
+            const uint64_t hits = dark ? (w - ones) & ~w & highs : w;
+            if (hits) return x + std::countr_zero(hits) / 8;
+        }
+    }
+    while (x < width && (row[x] != 0) == dark) ++x;
+    return x;
+}
+
 } // namespace
 
 std::vector<BullsEye> FindBullsEyes(const BitMatrix& image)
@@ -149,19 +174,21 @@ std::vector<BullsEye> FindBullsEyes(const BitMatrix& image)
     };
 
     std::array<int, 11> runs{};
-    for (int y = 0; y < height && static_cast<int>(res.size()) < MaxBullsEyes; ++y) {
+    // Rows within 0.4 module distances of the centre show the pattern: every second row is enough down to 2.5
+    // pixels per module.
+    for (int y = 0; y < height && static_cast<int>(res.size()) < MaxBullsEyes; y += 2) {
         const auto* row = image.row(y);
         // runs of the current row, the last 11 of them in a sliding window ending at x
-        int count = 0, start = 0;
-        for (int x = 1; x <= width; ++x) {
-            if (x < width && (row[x] != 0) == (row[x - 1] != 0)) continue;
-            // a run of row[x - 1]'s colour ends before x
-            std::rotate(runs.begin(), runs.begin() + 1, runs.end());
+        int count = 0;
+        for (int start = 0, x = 0; start < width; start = x) {
+            const bool dark = row[start] != 0;
+            x = RunEnd(row, start + 1, width, dark);
+            std::copy(runs.begin() + 1, runs.end(), runs.begin());
             runs[10] = x - start;
-            start = x;
-            ++count;
-            if (count < 11 || row[x - 1] == 0) continue;
-            if (!RingRunsMatch(runs)) continue;
+            // a window ending with a dark run whose light centre is no narrower than the light rings next to it
+            if (++count < 11 || !dark || runs[5] + 1 < runs[3] || runs[5] + 1 < runs[7]) continue;
+            const double rowRunWidth = RingRunsMatch(runs);
+            if (rowRunWidth == 0) continue;
 
             // the middle of the centre run
             int centreEnd = x;
@@ -173,6 +200,8 @@ std::vector<BullsEye> FindBullsEyes(const BitMatrix& image)
             int range = 0;
             for (int r : runs) range += r;
             range *= 2;
+            // the runs of a turned or skewed bull's-eye stay within this, the light centre up to 2.5 times
+            const int maxRun = static_cast<int>(3 * rowRunWidth) + 2;
             std::array<int, 11> r2{};
             double offset;
             bool ok = true;
@@ -180,7 +209,7 @@ std::vector<BullsEye> FindBullsEyes(const BitMatrix& image)
             constexpr PointI directions[] = {{0, 1}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {1, -1}};
             for (PointI d : directions) {
                 PointI p(static_cast<int>(c.x), static_cast<int>(c.y));
-                if (!ReadRingRuns(image, p, d, range, r2, offset) || !RingRunsMatch(r2, d.x == 0 || d.y == 0)) {
+                if (!ReadRingRuns(image, p, d, range, maxRun, r2, offset) || !RingRunsMatch(r2, d.x == 0 || d.y == 0)) {
                     ok = false;
                     break;
                 }

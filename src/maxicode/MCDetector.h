@@ -26,10 +26,10 @@ struct BullsEye
 /// At most this many bull's-eyes are reported, which bounds the work of the reader on cluttered images.
 inline constexpr int MaxBullsEyes = 16;
 
-/// Bull's-eyes (three dark rings around a light centre, ISO/IEC 16023) found by scanning every row for the run
-/// pattern of the rings and confirming it vertically and along both diagonals with about the same diameter, in
-/// scan order. Costs one pass over
-/// the image plus a few hundred pixel reads per confirmed candidate.
+/// Bull's-eyes (three dark rings around a light centre, ISO/IEC 16023) found by scanning every second row for the
+/// run pattern of the rings and confirming it vertically, horizontally and along both diagonals with about the
+/// same diameter, in scan order; at most MaxBullsEyes. Cost: one pass over half the rows, plus, for each window of
+/// 11 runs that passes the row test, six cross reads of at most 11 runs of 3 ring widths each.
 std::vector<BullsEye> FindBullsEyes(const BitMatrix& image);
 
 /// Maps symbol coordinates to the image: a module centre at (s, t) (units of one module distance along a row,
