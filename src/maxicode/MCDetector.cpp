@@ -96,8 +96,8 @@ double RingRunsMatch(const std::array<int, 11>& r, bool strictCentre = true)
 }
 
 // The runs along d from p: the run containing p (light) and five runs on each side; false when an edge is
-// missing within `range` pixels on either side. centerOffset receives the offset of the middle of the centre run
-// from p, in steps.
+// missing within `range` steps on either side or an inner run is longer than maxRun (the outermost runs are cut
+// off there). centerOffset receives the offset of the middle of the centre run from p, in steps.
 bool ReadRingRuns(const BitMatrix& image, PointI p, PointI d, int range, int maxRun, std::array<int, 11>& runs,
                   double& centerOffset)
 {
@@ -262,6 +262,73 @@ struct Matrix2
 
 } // namespace
 
+namespace {
+
+// Printers and encoders draw the bull's-eye a few percent larger or smaller than ISO/IEC 16023 says, relative to
+// the modules, and rows a little closer or farther apart: the rings give the skew, but the distances of the
+// modules along the rows and across them come better from the extent of the symbol, which a quiet zone of at
+// least one module surrounds. The dark pixels around the frame are counted in bins of a quarter module along both
+// axes of the frame; from the bull's-eye outward, the first gap of a module ends the symbol. Empty when an edge
+// is not found or the result differs from the frame by more than 15 %.
+std::optional<SymbolFrame> FitToExtent(const BitMatrix& image, const SymbolFrame& frame)
+{
+    constexpr double Reach = 19, BinsPerModule = 4;
+    constexpr int Bins = static_cast<int>(2 * Reach * BinsPerModule);
+    const double det = cross(frame.dx, frame.dy);
+    if (!(std::abs(det) > 1e-9)) return {};
+
+    // the pixel box of the frame's square of +-Reach modules
+    double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+    for (PointF st : {PointF(-Reach, -Reach), PointF(Reach, -Reach), PointF(Reach, Reach), PointF(-Reach, Reach)}) {
+        const PointF p = frame(st);
+        if (!IsPlausible(p)) return {};
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const int x0 = std::max(0, static_cast<int>(minX)), x1 = std::min(image.width() - 1, static_cast<int>(maxX));
+    const int y0 = std::max(0, static_cast<int>(minY)), y1 = std::min(image.height() - 1, static_cast<int>(maxY));
+
+    std::array<int, Bins> alongRows{}, acrossRows{}; // dark pixels by s (rows of the symbol), by t (columns)
+    for (int y = y0; y <= y1; ++y) {
+        const auto* row = image.row(y);
+        for (int x = x0; x <= x1; ++x) {
+            if (!row[x]) continue;
+            const PointF v = PointF(x + 0.5, y + 0.5) - frame.center;
+            const double s = cross(v, frame.dy) / det, t = cross(frame.dx, v) / det;
+            if (std::abs(s) >= Reach || std::abs(t) >= Reach) continue;
+            if (std::abs(t) < 14) ++alongRows[static_cast<int>((s + Reach) * BinsPerModule)];
+            if (std::abs(s) < 14) ++acrossRows[static_cast<int>((t + Reach) * BinsPerModule)];
+        }
+    }
+
+    // the outer end of the last occupied bin before a module of (nearly) empty bins, from 5 modules out
+    auto edge = [&](const std::array<int, Bins>& bins, int dir) -> std::optional<double> {
+        std::array<int, Bins> sorted = bins;
+        std::nth_element(sorted.begin(), sorted.begin() + Bins / 2, sorted.end());
+        const int empty = std::max(1, sorted[Bins / 2] / 10);
+        const int first = static_cast<int>((Reach + dir * 5) * BinsPerModule);
+        int lastFull = first, gap = 0;
+        for (int i = first; i >= 0 && i < Bins; i += dir) {
+            if (bins[i] > empty) {
+                lastFull = i;
+                gap = 0;
+            } else if (++gap >= BinsPerModule) {
+                return (lastFull + (dir > 0 ? 1 : 0)) / BinsPerModule - Reach;
+            }
+        }
+        return {};
+    };
+    const auto left = edge(alongRows, -1), right = edge(alongRows, 1);
+    const auto top = edge(acrossRows, -1), bottom = edge(acrossRows, 1);
+    if (!left || !right || !top || !bottom) return {};
+
+    // nominally the outer edges of the modules of columns 0 and 29 of the even rows, and of rows 0 and 32
+    const double kx = (*right - *left) / 30, ky = (*bottom - *top) / (32 * RowDistance + 1);
+    if (std::abs(kx - 1) > 0.15 || std::abs(ky - 1) > 0.15) return {};
+    return SymbolFrame{frame.center, kx * frame.dx, ky * frame.dy};
+}
+
+} // namespace
+
 std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye& bullsEye)
 {
     constexpr int Rays = 32;
@@ -393,7 +460,9 @@ std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye
     }
     if (bestStart < 0) return {}; // all 360 angles equal: no orientation
     const double a = (bestStart + (bestLen - 1) / 2.0) * Pi / 180, ca = std::cos(a), sa = std::sin(a);
-    return SymbolFrame{c, {s.a * ca + s.b * sa, s.c * ca + s.d * sa}, {-s.a * sa + s.b * ca, -s.c * sa + s.d * ca}};
+    const SymbolFrame frame{
+        c, {s.a * ca + s.b * sa, s.c * ca + s.d * sa}, {-s.a * sa + s.b * ca, -s.c * sa + s.d * ca}};
+    return FitToExtent(image, frame).value_or(frame);
 }
 
 DetectorResult SampleSymbol(const BitMatrix& image, const SymbolFrame& frame)
