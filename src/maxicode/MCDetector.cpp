@@ -433,33 +433,43 @@ std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye
     const double l1 = tr / 2 + disc, l2 = tr / 2 - disc;
     if (!(l2 > 0) || l1 > 2.25 * l2) return {};
 
-    // the rotation: the angle whose orientation modules match best; of a run of equally good angles the middle
+    // The rotation: the angle whose orientation modules match best; of a run of equally good angles the middle.
+    // The modules are looked for at three scales, as the rings' size relative to them varies by some percent.
     const auto& modules = TheOrientationModules();
     std::array<int, 360> score{};
     int best = 0;
-    for (int deg = 0; deg < 360; ++deg) {
-        const double a = deg * Pi / 180, ca = std::cos(a), sa = std::sin(a);
-        const SymbolFrame f{
-            c, {s.a * ca + s.b * sa, s.c * ca + s.d * sa}, {-s.a * sa + s.b * ca, -s.c * sa + s.d * ca}};
-        int n = 0;
-        for (const auto& om : modules) {
-            PointF p = f(om.pos);
-            if (image.isIn(p) && image.get(p) == om.dark) ++n;
+    double bestScale = 1, bestAngle = 0;
+    for (double scale : {1.0, 0.95, 1.05}) {
+        int scaleBest = 0;
+        for (int deg = 0; deg < 360; ++deg) {
+            const double a = deg * Pi / 180, ca = std::cos(a) * scale, sa = std::sin(a) * scale;
+            const SymbolFrame f{
+                c, {s.a * ca + s.b * sa, s.c * ca + s.d * sa}, {-s.a * sa + s.b * ca, -s.c * sa + s.d * ca}};
+            int n = 0;
+            for (const auto& om : modules) {
+                PointF p = f(om.pos);
+                if (image.isIn(p) && image.get(p) == om.dark) ++n;
+            }
+            score[deg] = n;
+            scaleBest = std::max(scaleBest, n);
         }
-        score[deg] = n;
-        best = std::max(best, n);
+        if (scaleBest <= best) continue;
+        // the longest circular run of best scores
+        int bestStart = -1, bestLen = 0;
+        for (int start = 0; start < 360; ++start) {
+            if (score[start] != scaleBest || score[(start + 359) % 360] == scaleBest) continue;
+            int len = 0;
+            while (len < 360 && score[(start + len) % 360] == scaleBest) ++len;
+            if (len > bestLen) bestLen = len, bestStart = start;
+        }
+        if (bestStart < 0) continue; // all 360 angles equal: no orientation
+        best = scaleBest;
+        bestScale = scale;
+        bestAngle = (bestStart + (bestLen - 1) / 2.0) * Pi / 180;
+        if (best == static_cast<int>(modules.size())) break;
     }
     if (best < 16) return {};
-    // the longest circular run of best scores
-    int bestStart = -1, bestLen = 0;
-    for (int start = 0; start < 360; ++start) {
-        if (score[start] != best || score[(start + 359) % 360] == best) continue;
-        int len = 0;
-        while (len < 360 && score[(start + len) % 360] == best) ++len;
-        if (len > bestLen) bestLen = len, bestStart = start;
-    }
-    if (bestStart < 0) return {}; // all 360 angles equal: no orientation
-    const double a = (bestStart + (bestLen - 1) / 2.0) * Pi / 180, ca = std::cos(a), sa = std::sin(a);
+    const double ca = std::cos(bestAngle) * bestScale, sa = std::sin(bestAngle) * bestScale;
     const SymbolFrame frame{
         c, {s.a * ca + s.b * sa, s.c * ca + s.d * sa}, {-s.a * sa + s.b * ca, -s.c * sa + s.d * ca}};
     return FitToExtent(image, frame).value_or(frame);
