@@ -60,23 +60,40 @@ TEST(MaxiCodeReaderTest, TurnedAndSkewed)
 {
     struct Case
     {
-        double moduleSize, degrees, stretch, shear;
+        double moduleSize, degrees, stretch, shear, ringScale = 1, rowScale = 1;
     };
     const Case cases[] = {
-        {4, 0, 0, 0},       {4, 12, 0, 0},    {3.5, 45, 0, 0},         {5, 90, 0, 0},    {4, 137, 0, 0},
-        {6, 180, 0, 0},     {4, 211, 0, 0},   {3.2, 299, 0, 0},        {4.5, 333, 0, 0}, {4, 20, 0.07, 0},
-        {4, 250, -0.07, 0}, {4, 70, 0, 0.08}, {4.5, 160, 0.05, -0.06},
+        {4, 0, 0, 0},
+        {4, 12, 0, 0},
+        {3.5, 45, 0, 0},
+        {5, 90, 0, 0},
+        {4, 137, 0, 0},
+        {6, 180, 0, 0},
+        {4, 211, 0, 0},
+        {3.2, 299, 0, 0},
+        {4.5, 333, 0, 0},
+        {4, 20, 0.07, 0},
+        {4, 250, -0.07, 0},
+        {4, 70, 0, 0.08},
+        {4.5, 160, 0.05, -0.06},
+        // the bull's-eye and the row distance of real encoders, a few percent off the nominal geometry
+        {4, 33, 0, 0, 1.08, 0.95},
+        {4, 290, 0.03, 0.03, 0.92, 1.05},
+        {5, 120, 0, 0, 1.1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.degrees) + " degrees, stretch " + std::to_string(c.stretch) + ", shear " +
-                     std::to_string(c.shear));
+                     std::to_string(c.shear) + ", rings " + std::to_string(c.ringScale) + ", rows " +
+                     std::to_string(c.rowScale));
         auto img = DrawSymbol(Symbol("TURNED 123"), 260, 240,
                               {.moduleSize = c.moduleSize,
                                .degrees = c.degrees,
                                .stretch = c.stretch,
                                .shear = c.shear,
                                .cx = 128,
-                               .cy = 122});
+                               .cy = 122,
+                               .ringScale = c.ringScale,
+                               .rowScale = c.rowScale});
         auto results = ReadBarcodes(img, MaxiCodeOnly());
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].text(), "TURNED 123");

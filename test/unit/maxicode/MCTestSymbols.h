@@ -68,7 +68,8 @@ inline BitMatrix GridFromCodewords(const std::vector<int>& codewords)
 }
 
 /// How a grid is drawn: module distance in pixels, rotation (clockwise, degrees), horizontal stretch and shear
-/// (0: none), centre of the bull's-eye, and whether light and dark are swapped.
+/// (0: none), centre of the bull's-eye, whether light and dark are swapped, and the size of the bull's-eye and the
+/// row distance relative to ISO/IEC 16023 (encoders differ by some percent).
 struct Drawing
 {
     double moduleSize = 4;
@@ -76,13 +77,14 @@ struct Drawing
     double stretch = 0, shear = 0;
     double cx = 100, cy = 100;
     bool inverted = false;
+    double ringScale = 1, rowScale = 1;
 };
 
 /// Paints the symbol of `grid` into `img` (hexagonal modules as discs of the module distance, bull's-eye rings
 /// of ISO/IEC 16023), leaving the other pixels as they are.
 inline void Draw(LumImage& img, const BitMatrix& grid, const Drawing& d)
 {
-    constexpr double Row = 0.86602540378443865;
+    const double Row = 0.86602540378443865 * d.rowScale;
     const double a = d.degrees * 3.14159265358979323846 / 180, ca = std::cos(a), sa = std::sin(a);
     // symbol -> image: rotation x [1 + stretch, shear; 0, 1] x moduleSize
     const double m00 = (1 + d.stretch) * d.moduleSize, m01 = d.shear * d.moduleSize, m11 = d.moduleSize;
@@ -95,8 +97,8 @@ inline void Draw(LumImage& img, const BitMatrix& grid, const Drawing& d)
             const double s = (a11 * dx - a01 * dy) / det, t = (-a10 * dx + a00 * dy) / det;
             if (s < -16 || s > 17 || t < -15.5 || t > 15.5) continue;
             bool isDark = false;
-            const double r = std::hypot(s, t);
-            if (r < 5) {
+            const double r = std::hypot(s, t) / d.ringScale;
+            if (std::hypot(s, t) < 5 * std::min(1.0, d.ringScale)) {
                 isDark = (r >= 0.577 && r < 1.362) || (r >= 2.146 && r < 2.931) || (r >= 3.715 && r < 4.5);
             } else {
                 const int row = static_cast<int>(std::lround(t / Row + 16));
