@@ -264,44 +264,63 @@ struct Matrix2
 
 namespace {
 
-// Printers and encoders draw the bull's-eye a few percent larger or smaller than ISO/IEC 16023 says, relative to
-// the modules, and rows a little closer or farther apart: the rings give the skew, but the distances of the
-// modules along the rows and across them come better from the extent of the symbol, which a quiet zone of at
-// least one module surrounds. The dark pixels around the frame are counted in bins of a quarter module along both
-// axes of the frame; from the bull's-eye outward, the first gap of a module ends the symbol. Empty when an edge
-// is not found or the result differs from the frame by more than 15 %.
-std::optional<SymbolFrame> FitToExtent(const BitMatrix& image, const SymbolFrame& frame)
+// Dark pixels around a frame, counted in bins of a quarter module along both axes of the frame: by s (across the
+// columns) over all rows and over the upper and the lower rows, and by t (across the rows) over all columns and
+// over the left and the right columns. From the bull's-eye outward, the first gap of a module ends the symbol, which
+// a quiet zone of at least one module surrounds.
+class ExtentHistograms
 {
-    constexpr double Reach = 19, BinsPerModule = 4;
-    constexpr int Bins = static_cast<int>(2 * Reach * BinsPerModule);
-    const double det = cross(frame.dx, frame.dy);
-    if (!(std::abs(det) > 1e-9)) return {};
+public:
+    static constexpr double Reach = 19, BinsPerModule = 4, BandStart = 5; // bands: BandStart .. 14 modules out
+    static constexpr int Bins = static_cast<int>(2 * Reach * BinsPerModule);
+    enum Band
+    {
+        All,
+        Low, // upper rows, left columns
+        High // lower rows, right columns
+    };
+    std::array<std::array<int, Bins>, 3> byS{}, byT{};
 
-    // the pixel box of the frame's square of +-Reach modules
-    double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
-    for (PointF st : {PointF(-Reach, -Reach), PointF(Reach, -Reach), PointF(Reach, Reach), PointF(-Reach, Reach)}) {
-        const PointF p = frame(st);
-        if (!IsPlausible(p)) return {};
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    const int x0 = std::max(0, static_cast<int>(minX)), x1 = std::min(image.width() - 1, static_cast<int>(maxX));
-    const int y0 = std::max(0, static_cast<int>(minY)), y1 = std::min(image.height() - 1, static_cast<int>(maxY));
-
-    std::array<int, Bins> alongRows{}, acrossRows{}; // dark pixels by s (rows of the symbol), by t (columns)
-    for (int y = y0; y <= y1; ++y) {
-        const auto* row = image.row(y);
-        for (int x = x0; x <= x1; ++x) {
-            if (!row[x]) continue;
-            const PointF v = PointF(x + 0.5, y + 0.5) - frame.center;
-            const double s = cross(v, frame.dy) / det, t = cross(frame.dx, v) / det;
-            if (std::abs(s) >= Reach || std::abs(t) >= Reach) continue;
-            if (std::abs(t) < 14) ++alongRows[static_cast<int>((s + Reach) * BinsPerModule)];
-            if (std::abs(s) < 14) ++acrossRows[static_cast<int>((t + Reach) * BinsPerModule)];
+    bool count(const BitMatrix& image, const SymbolFrame& frame)
+    {
+        const double det = cross(frame.dx, frame.dy);
+        if (!(std::abs(det) > 1e-9)) return false;
+        // the pixel box of the frame's square of +-Reach modules
+        double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+        for (PointF st : {PointF(-Reach, -Reach), PointF(Reach, -Reach), PointF(Reach, Reach), PointF(-Reach, Reach)}) {
+            const PointF p = frame(st);
+            if (!IsPlausible(p)) return false;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
+        const int x0 = std::max(0, static_cast<int>(minX)), x1 = std::min(image.width() - 1, static_cast<int>(maxX));
+        const int y0 = std::max(0, static_cast<int>(minY)), y1 = std::min(image.height() - 1, static_cast<int>(maxY));
+        for (int y = y0; y <= y1; ++y) {
+            const auto* row = image.row(y);
+            for (int x = x0; x <= x1; ++x) {
+                if (!row[x]) continue;
+                const PointF v = PointF(x + 0.5, y + 0.5) - frame.center;
+                const double s = cross(v, frame.dy) / det, t = cross(frame.dx, v) / det;
+                if (std::abs(s) >= Reach || std::abs(t) >= Reach) continue;
+                const int sBin = static_cast<int>((s + Reach) * BinsPerModule);
+                const int tBin = static_cast<int>((t + Reach) * BinsPerModule);
+                if (std::abs(t) < 14.5) {
+                    ++byS[All][sBin];
+                    if (std::abs(t) >= BandStart) ++byS[t < 0 ? Low : High][sBin];
+                }
+                if (s > -14.5 && s < 15.5) {
+                    ++byT[All][tBin];
+                    if (std::abs(s - 0.5) >= BandStart) ++byT[s < 0.5 ? Low : High][tBin];
+                }
+            }
+        }
+        return true;
     }
 
-    // the outer end of the last occupied bin before a module of (nearly) empty bins, from 5 modules out
-    auto edge = [&](const std::array<int, Bins>& bins, int dir) -> std::optional<double> {
+    // the outer end of the last occupied bin before a module of (nearly) empty bins, from 5 modules out in the
+    // direction dir (+-1)
+    static std::optional<double> Edge(const std::array<int, Bins>& bins, int dir)
+    {
         std::array<int, Bins> sorted = bins;
         std::nth_element(sorted.begin(), sorted.begin() + Bins / 2, sorted.end());
         const int empty = std::max(1, sorted[Bins / 2] / 10);
@@ -316,18 +335,66 @@ std::optional<SymbolFrame> FitToExtent(const BitMatrix& image, const SymbolFrame
             }
         }
         return {};
-    };
-    const auto left = edge(alongRows, -1), right = edge(alongRows, 1);
-    const auto top = edge(acrossRows, -1), bottom = edge(acrossRows, 1);
+    }
+};
+
+// The extent of the symbol: nominally the outer edges of the modules of columns 0 and 29 of the even rows, and of
+// rows 0 and 32.
+constexpr double ExtentLeft = -14.5, ExtentRight = 15.5, ExtentTop = -(16 * RowDistance + 0.5);
+
+// Printers and encoders draw the bull's-eye a few percent larger or smaller than ISO/IEC 16023 says, relative to
+// the modules, and rows a little closer or farther apart: the rings give the skew, but the distances of the
+// modules along the rows and across them come better from the extent of the symbol. Empty when an edge is not
+// found or the result differs from the frame by more than 15 %.
+std::optional<SymbolFrame> FitToExtent(const BitMatrix& image, const SymbolFrame& frame)
+{
+    ExtentHistograms h;
+    if (!h.count(image, frame)) return {};
+    const auto left = h.Edge(h.byS[h.All], -1), right = h.Edge(h.byS[h.All], 1);
+    const auto top = h.Edge(h.byT[h.All], -1), bottom = h.Edge(h.byT[h.All], 1);
     if (!left || !right || !top || !bottom) return {};
 
-    // nominally the outer edges of the modules of columns 0 and 29 of the even rows, and of rows 0 and 32
-    const double kx = (*right - *left) / 30, ky = (*bottom - *top) / (32 * RowDistance + 1);
+    const double kx = (*right - *left) / (ExtentRight - ExtentLeft), ky = (*bottom - *top) / (-2 * ExtentTop);
     if (std::abs(kx - 1) > 0.15 || std::abs(ky - 1) > 0.15) return {};
     return SymbolFrame{frame.center, kx * frame.dx, ky * frame.dy};
 }
 
 } // namespace
+
+PerspectiveTransform FitPerspective(const BitMatrix& image, const SymbolFrame& frame)
+{
+    using H = ExtentHistograms;
+    H h;
+    if (!h.count(image, frame)) return {};
+    // each side of the symbol as the line through its edges in the two bands, in frame coordinates
+    constexpr double bandMiddle = (H::BandStart + 14) / 2;
+    std::optional<double> e[4][2];
+    for (int band : {0, 1}) {
+        e[0][band] = H::Edge(h.byS[band ? H::High : H::Low], -1); // left, at t = -+bandMiddle
+        e[1][band] = H::Edge(h.byS[band ? H::High : H::Low], 1);  // right
+        e[2][band] = H::Edge(h.byT[band ? H::High : H::Low], -1); // top, at s = 0.5 -+ bandMiddle
+        e[3][band] = H::Edge(h.byT[band ? H::High : H::Low], 1);  // bottom
+    }
+    for (const auto& side : e)
+        if (!side[0] || !side[1]) return {};
+    // s = a + b t for the left and right sides, t = a + b (s - 0.5) for the top and bottom ones
+    auto line = [&](int side) {
+        const double a = (*e[side][0] + *e[side][1]) / 2, b = (*e[side][1] - *e[side][0]) / (2 * bandMiddle);
+        return PointF(a, b);
+    };
+    auto corner = [&](int vertical, int horizontal) -> PointF {
+        const PointF v = line(vertical), w = line(horizontal);
+        // s = v.x + v.y t, t = w.x + w.y (s - 0.5)
+        const double s = (v.x + v.y * (w.x - 0.5 * w.y)) / (1 - v.y * w.y);
+        return frame(PointF(s, w.x + w.y * (s - 0.5)));
+    };
+    const QuadrilateralF measured(corner(0, 2), corner(1, 2), corner(1, 3), corner(0, 3));
+    for (const auto& p : measured)
+        if (!IsPlausible(p)) return {};
+    const QuadrilateralF nominal(PointF(ExtentLeft, ExtentTop), PointF(ExtentRight, ExtentTop),
+                                 PointF(ExtentRight, -ExtentTop), PointF(ExtentLeft, -ExtentTop));
+    return PerspectiveTransform(nominal, measured);
+}
 
 std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye& bullsEye)
 {
@@ -475,9 +542,13 @@ std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye
     return FitToExtent(image, frame).value_or(frame);
 }
 
-DetectorResult SampleSymbol(const BitMatrix& image, const SymbolFrame& frame)
+namespace {
+
+template <typename MAPPING>
+DetectorResult Sample(const BitMatrix& image, const MAPPING& toImage)
 {
-    const PointF corners[4] = {frame({-14.5, -14.4}), frame({15.5, -14.4}), frame({15.5, 14.4}), frame({-14.5, 14.4})};
+    const PointF corners[4] = {toImage(PointF(ExtentLeft, ExtentTop)), toImage(PointF(ExtentRight, ExtentTop)),
+                               toImage(PointF(ExtentRight, -ExtentTop)), toImage(PointF(ExtentLeft, -ExtentTop))};
     for (const auto& p : corners)
         if (!IsPlausible(p) || p.x < -image.width() || p.y < -image.height() || p.x > 2 * image.width() ||
             p.y > 2 * image.height())
@@ -490,13 +561,23 @@ DetectorResult SampleSymbol(const BitMatrix& image, const SymbolFrame& frame)
             const PointF m = ModuleCenter(x, y);
             int votes = 0;
             for (PointF o : {PointF(0, 0), PointF(0.25, 0), PointF(-0.25, 0), PointF(0, 0.25), PointF(0, -0.25)}) {
-                const PointF p = frame(m + o);
+                const PointF p = toImage(m + o);
                 votes += image.isIn(p) && image.get(p);
             }
             if (votes >= 3) bits.set(x, y);
         }
     auto toI = [](PointF p) { return PointI(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))); };
     return {std::move(bits), {toI(corners[0]), toI(corners[1]), toI(corners[2]), toI(corners[3])}};
+}
+
+} // namespace
+
+DetectorResult SampleSymbol(const BitMatrix& image, const SymbolFrame& frame) { return Sample(image, frame); }
+
+DetectorResult SampleSymbol(const BitMatrix& image, const PerspectiveTransform& toImage)
+{
+    if (!toImage.isValid()) return {};
+    return Sample(image, toImage);
 }
 
 } // namespace Ormix::MaxiCode

@@ -5,6 +5,7 @@
 
 #include "../BitMatrix.h"
 #include "../DetectorResult.h"
+#include "../PerspectiveTransform.h"
 #include "../Point.h"
 
 #include <optional>
@@ -46,8 +47,14 @@ struct SymbolFrame
 /// the orientation modules well enough.
 std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye& bullsEye);
 
-/// The module grid sampled through `frame` (one pixel per module), with the symbol's corners as position. Invalid
-/// when a corner lies implausibly far outside the image.
+/// A projective mapping of symbol coordinates to the image for a symbol seen at an angle, from the four sides of
+/// the symbol found around `frame` (each from the extent of the dark pixels in its outer rows or columns). Invalid
+/// when a side is not found.
+PerspectiveTransform FitPerspective(const BitMatrix& image, const SymbolFrame& frame);
+
+/// The module grid sampled through `frame` or `toImage` (by a vote of five points per module), with the symbol's
+/// corners as position. Invalid when a corner lies implausibly far outside the image.
 DetectorResult SampleSymbol(const BitMatrix& image, const SymbolFrame& frame);
+DetectorResult SampleSymbol(const BitMatrix& image, const PerspectiveTransform& toImage);
 
 } // namespace Ormix::MaxiCode

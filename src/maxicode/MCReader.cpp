@@ -48,20 +48,21 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     for (const auto& bullsEye : FindBullsEyes(*binImg)) {
         auto frame = FitSymbolFrame(*binImg, bullsEye);
         if (!frame) continue;
-        bool found = false;
-        for (double scale : Scales) {
-            for (double turn : Turns) {
-                auto detectorResult = SampleSymbol(*binImg, Adjusted(*frame, turn, scale));
-                if (!detectorResult.isValid()) continue;
-                auto decoderResult = Decode(detectorResult.bits());
-                if (decoderResult.error().type() == Error::Checksum) continue;
-                if (decoderResult.isValid())
-                    results.emplace_back(std::move(decoderResult), std::move(detectorResult), BarcodeFormat::MaxiCode);
-                found = true;
-                break;
-            }
-            if (found) break;
-        }
+        // the affine frame with small turns and scalings, then the symbol's sides for a symbol seen at an angle
+        auto tryDecode = [&](DetectorResult&& detectorResult) {
+            if (!detectorResult.isValid()) return false;
+            auto decoderResult = Decode(detectorResult.bits());
+            if (decoderResult.error().type() == Error::Checksum) return false;
+            if (decoderResult.isValid())
+                results.emplace_back(std::move(decoderResult), std::move(detectorResult), BarcodeFormat::MaxiCode);
+            return true;
+        };
+        [&] {
+            for (double scale : Scales)
+                for (double turn : Turns)
+                    if (tryDecode(SampleSymbol(*binImg, Adjusted(*frame, turn, scale)))) return;
+            tryDecode(SampleSymbol(*binImg, FitPerspective(*binImg, *frame)));
+        }();
         if (maxSymbols && static_cast<int>(results.size()) >= maxSymbols) break;
     }
     return results;
