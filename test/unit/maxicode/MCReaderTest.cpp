@@ -60,7 +60,7 @@ TEST(MaxiCodeReaderTest, TurnedAndSkewed)
 {
     struct Case
     {
-        double moduleSize, degrees, stretch, shear, ringScale = 1, rowScale = 1;
+        double moduleSize, degrees, stretch, shear, ringScale = 1, rowScale = 1, perspectiveX = 0, perspectiveY = 0;
     };
     const Case cases[] = {
         {4, 0, 0, 0},
@@ -80,11 +80,14 @@ TEST(MaxiCodeReaderTest, TurnedAndSkewed)
         {4, 33, 0, 0, 1.08, 0.95},
         {4, 290, 0.03, 0.03, 0.92, 1.05},
         {5, 120, 0, 0, 1.1, 1},
+        // seen at an angle
+        {4, 10, 0, 0, 1, 1, 0.0012, 0},
+        {4, 200, 0, 0, 1, 1, -0.0008, 0.001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.degrees) + " degrees, stretch " + std::to_string(c.stretch) + ", shear " +
                      std::to_string(c.shear) + ", rings " + std::to_string(c.ringScale) + ", rows " +
-                     std::to_string(c.rowScale));
+                     std::to_string(c.rowScale) + ", perspective " + std::to_string(c.perspectiveX));
         auto img = DrawSymbol(Symbol("TURNED 123"), 260, 240,
                               {.moduleSize = c.moduleSize,
                                .degrees = c.degrees,
@@ -93,7 +96,9 @@ TEST(MaxiCodeReaderTest, TurnedAndSkewed)
                                .cx = 128,
                                .cy = 122,
                                .ringScale = c.ringScale,
-                               .rowScale = c.rowScale});
+                               .rowScale = c.rowScale,
+                               .perspectiveX = c.perspectiveX,
+                               .perspectiveY = c.perspectiveY});
         auto results = ReadBarcodes(img, MaxiCodeOnly());
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].text(), "TURNED 123");

@@ -69,7 +69,8 @@ inline BitMatrix GridFromCodewords(const std::vector<int>& codewords)
 
 /// How a grid is drawn: module distance in pixels, rotation (clockwise, degrees), horizontal stretch and shear
 /// (0: none), centre of the bull's-eye, whether light and dark are swapped, and the size of the bull's-eye and the
-/// row distance relative to ISO/IEC 16023 (encoders differ by some percent).
+/// row distance relative to ISO/IEC 16023 (encoders differ by some percent), and a projective term per image axis
+/// (1 / pixels; 0: none) for a symbol seen at an angle.
 struct Drawing
 {
     double moduleSize = 4;
@@ -78,6 +79,7 @@ struct Drawing
     double cx = 100, cy = 100;
     bool inverted = false;
     double ringScale = 1, rowScale = 1;
+    double perspectiveX = 0, perspectiveY = 0;
 };
 
 /// Paints the symbol of `grid` into `img` (hexagonal modules as discs of the module distance, bull's-eye rings
@@ -93,7 +95,9 @@ inline void Draw(LumImage& img, const BitMatrix& grid, const Drawing& d)
     const uint8_t dark = d.inverted ? 230 : 20, light = d.inverted ? 20 : 230;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            const double dx = x + 0.5 - d.cx, dy = y + 0.5 - d.cy;
+            const double px = x + 0.5 - d.cx, py = y + 0.5 - d.cy;
+            const double w = 1 + d.perspectiveX * px + d.perspectiveY * py;
+            const double dx = px / w, dy = py / w;
             const double s = (a11 * dx - a01 * dy) / det, t = (-a10 * dx + a00 * dy) / det;
             if (s < -16 || s > 17 || t < -15.5 || t > 15.5) continue;
             bool isDark = false;
