@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Turns the 8-bit grey PNG images of an image-test folder by seeded random angles (bilinear, on a canvas of the
-image's background colour, slightly sheared), for tests of MaxiCode symbols that are not upright, drawn with
+image's background colour, slightly sheared, every second one also seen at an angle), for tests of MaxiCode symbols that are not upright, drawn with
 the geometry of real encoders.
 
 Usage: tools/turn_maxicode_images.py SOURCE_DIR OUT_DIR [--count N] [--seed S]
@@ -58,7 +58,7 @@ def write_png(path, width, height, pixels):
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def turn(width, height, src, degrees, shear):
+def turn(width, height, src, degrees, shear, perspective):
     ca, sa = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
     size = int(math.hypot(width, height) * (1 + abs(shear))) + 16
     background = src[0]
@@ -67,6 +67,8 @@ def turn(width, height, src, degrees, shear):
         for x in range(size):
             dx, dy = x + 0.5 - size / 2, y + 0.5 - size / 2
             u, v = ca * dx + sa * dy, -sa * dx + ca * dy
+            w = 1 + (perspective[0] * u + perspective[1] * v) / width
+            u, v = u / w, v / w
             u -= shear * v
             sx, sy = u + width / 2 - 0.5, v + height / 2 - 0.5
             x0, y0 = math.floor(sx), math.floor(sy)
@@ -91,14 +93,15 @@ def main():
     entries = [json.loads(line) for line in open(os.path.join(args.source, "manifest.jsonl")) if line.strip()]
     entries = [e for e in entries if e["file"].endswith(".png")][: args.count]
     lines = []
-    for e in entries:
+    for i, e in enumerate(entries):
         width, height, pixels = read_png(os.path.join(args.source, e["file"]))
         degrees, shear = rng.uniform(0, 360), rng.uniform(-0.06, 0.06)
-        size, turned = turn(width, height, pixels, degrees, shear)
+        perspective = (rng.uniform(-0.15, 0.15), rng.uniform(-0.15, 0.15)) if i % 2 else (0, 0)
+        size, turned = turn(width, height, pixels, degrees, shear, perspective)
         name = os.path.join(e["level"], os.path.basename(e["file"])[:-4] + "-turned.png")
         os.makedirs(os.path.join(args.out, e["level"]), exist_ok=True)
         write_png(os.path.join(args.out, name), size, size, turned)
-        tags = e["distortions"] + [f"rotation:{degrees:.0f}", f"shear:{shear:.2f}"]
+        tags = e["distortions"] + [f"rotation:{degrees:.0f}", f"shear:{shear:.2f}"] + ["perspective"] * (i % 2)
         lines.append(json.dumps(dict(e, file=name, width=size, height=size, distortions=tags), sort_keys=True,
                                 ensure_ascii=False))
     with open(os.path.join(args.out, "manifest.jsonl"), "w") as f:
