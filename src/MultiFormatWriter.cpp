@@ -4,6 +4,16 @@
 #include "MultiFormatWriter.h"
 
 #include "Utf.h"
+#include "aztec/AZWriter.h"
+#include "oned/ODCodabarWriter.h"
+#include "oned/ODCode128Writer.h"
+#include "oned/ODCode39Writer.h"
+#include "oned/ODCode93Writer.h"
+#include "oned/ODEAN13Writer.h"
+#include "oned/ODEAN8Writer.h"
+#include "oned/ODITFWriter.h"
+#include "oned/ODUPCAWriter.h"
+#include "oned/ODUPCEWriter.h"
 #include "qrcode/QRWriter.h"
 
 #include <stdexcept>
@@ -24,6 +34,16 @@ struct Options
     bool hasMargin() const { return margin >= 0; }
 };
 
+BitMatrix EncodeAztec(const std::wstring& contents, int width, int height, const Options& opts)
+{
+    Aztec::Writer writer;
+    if (opts.hasEncoding()) writer.setEncoding(opts.encoding);
+    // 0..8 in eighths: 0, 12, 25, 37, 50, 62, 75, 87, 100 percent
+    if (opts.hasEccLevel()) writer.setEccPercent(opts.eccLevel * 100 / 8);
+    if (opts.hasMargin()) writer.setMargin(opts.margin);
+    return writer.encode(contents, width, height);
+}
+
 BitMatrix EncodeQRCode(const std::wstring& contents, int width, int height, const Options& opts)
 {
     QRCode::Writer writer;
@@ -35,14 +55,41 @@ BitMatrix EncodeQRCode(const std::wstring& contents, int width, int height, cons
     return writer.encode(contents, width, height);
 }
 
+// The linear writers take only the margin (their quiet zone, split between both sides).
+template <typename Writer>
+BitMatrix EncodeLinear(const std::wstring& contents, int width, int height, const Options& opts)
+{
+    return Writer().setMargin(opts.hasMargin() ? opts.margin : -1).encode(contents, width, height);
+}
+
 } // namespace
 
 BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int height) const
 {
     const Options opts{_encoding, _eccLevel, _margin};
     switch (_format) {
+    case BarcodeFormat::Aztec:
+        return EncodeAztec(contents, width, height, opts);
     case BarcodeFormat::QRCode:
         return EncodeQRCode(contents, width, height, opts);
+    case BarcodeFormat::Codabar:
+        return EncodeLinear<OneD::CodabarWriter>(contents, width, height, opts);
+    case BarcodeFormat::Code39:
+        return EncodeLinear<OneD::Code39Writer>(contents, width, height, opts);
+    case BarcodeFormat::Code93:
+        return EncodeLinear<OneD::Code93Writer>(contents, width, height, opts);
+    case BarcodeFormat::Code128:
+        return EncodeLinear<OneD::Code128Writer>(contents, width, height, opts);
+    case BarcodeFormat::EAN8:
+        return EncodeLinear<OneD::EAN8Writer>(contents, width, height, opts);
+    case BarcodeFormat::EAN13:
+        return EncodeLinear<OneD::EAN13Writer>(contents, width, height, opts);
+    case BarcodeFormat::ITF:
+        return EncodeLinear<OneD::ITFWriter>(contents, width, height, opts);
+    case BarcodeFormat::UPCA:
+        return EncodeLinear<OneD::UPCAWriter>(contents, width, height, opts);
+    case BarcodeFormat::UPCE:
+        return EncodeLinear<OneD::UPCEWriter>(contents, width, height, opts);
     default:
         break;
     }
