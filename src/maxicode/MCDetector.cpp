@@ -281,14 +281,14 @@ public:
     };
     std::array<std::array<int, Bins>, 3> byS{}, byT{};
 
-    bool count(const BitMatrix& image, const SymbolFrame& frame)
+    // Counts the dark pixels; toImage maps symbol coordinates to the image, toSymbol back.
+    template <typename TO_IMAGE, typename TO_SYMBOL>
+    bool count(const BitMatrix& image, const TO_IMAGE& toImage, const TO_SYMBOL& toSymbol)
     {
-        const double det = cross(frame.dx, frame.dy);
-        if (!(std::abs(det) > 1e-9)) return false;
-        // the pixel box of the frame's square of +-Reach modules
+        // the pixel box of the square of +-Reach modules
         double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
         for (PointF st : {PointF(-Reach, -Reach), PointF(Reach, -Reach), PointF(Reach, Reach), PointF(-Reach, Reach)}) {
-            const PointF p = frame(st);
+            const PointF p = toImage(st);
             if (!IsPlausible(p)) return false;
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
@@ -299,8 +299,9 @@ public:
             const auto* row = image.row(y);
             for (int x = x0; x <= x1; ++x) {
                 if (!row[x]) continue;
-                const PointF v = PointF(x + 0.5, y + 0.5) - frame.center;
-                const double s = cross(v, frame.dy) / det, t = cross(frame.dx, v) / det;
+                const PointF st = toSymbol(PointF(x + 0.5, y + 0.5));
+                const double s = st.x, t = st.y;
+                if (!(std::abs(s) < Reach && std::abs(t) < Reach)) continue;
                 if (std::abs(s) >= Reach || std::abs(t) >= Reach) continue;
                 const int sBin = static_cast<int>((s + Reach) * BinsPerModule);
                 const int tBin = static_cast<int>((t + Reach) * BinsPerModule);
@@ -315,6 +316,16 @@ public:
             }
         }
         return true;
+    }
+
+    bool count(const BitMatrix& image, const SymbolFrame& frame)
+    {
+        const double det = cross(frame.dx, frame.dy);
+        if (!(std::abs(det) > 1e-9)) return false;
+        return count(image, frame, [&frame, det](PointF p) {
+            const PointF v = p - frame.center;
+            return PointF(cross(v, frame.dy) / det, cross(frame.dx, v) / det);
+        });
     }
 
     // the outer end of the last occupied bin before a module of (nearly) empty bins, from 5 modules out in the
@@ -361,12 +372,14 @@ std::optional<SymbolFrame> FitToExtent(const BitMatrix& image, const SymbolFrame
 
 } // namespace
 
-PerspectiveTransform FitPerspective(const BitMatrix& image, const SymbolFrame& frame)
+namespace {
+
+// The corners of the symbol in the coordinates of a histogram (each side the line through its edges in the two
+// bands), mapped to the image by toImage; empty when a side is not found.
+template <typename TO_IMAGE>
+std::optional<QuadrilateralF> SideCorners(const ExtentHistograms& h, const TO_IMAGE& toImage)
 {
     using H = ExtentHistograms;
-    H h;
-    if (!h.count(image, frame)) return {};
-    // each side of the symbol as the line through its edges in the two bands, in frame coordinates
     constexpr double bandMiddle = (H::BandStart + 14) / 2;
     std::optional<double> e[4][2];
     for (int band : {0, 1}) {
@@ -386,14 +399,36 @@ PerspectiveTransform FitPerspective(const BitMatrix& image, const SymbolFrame& f
         const PointF v = line(vertical), w = line(horizontal);
         // s = v.x + v.y t, t = w.x + w.y (s - 0.5)
         const double s = (v.x + v.y * (w.x - 0.5 * w.y)) / (1 - v.y * w.y);
-        return frame(PointF(s, w.x + w.y * (s - 0.5)));
+        return toImage(PointF(s, w.x + w.y * (s - 0.5)));
     };
-    const QuadrilateralF measured(corner(0, 2), corner(1, 2), corner(1, 3), corner(0, 3));
-    for (const auto& p : measured)
+    const QuadrilateralF res(corner(0, 2), corner(1, 2), corner(1, 3), corner(0, 3));
+    for (const auto& p : res)
         if (!IsPlausible(p)) return {};
+    return res;
+}
+
+} // namespace
+
+PerspectiveTransform FitPerspective(const BitMatrix& image, const SymbolFrame& frame, bool refine)
+{
     const QuadrilateralF nominal(PointF(ExtentLeft, ExtentTop), PointF(ExtentRight, ExtentTop),
                                  PointF(ExtentRight, -ExtentTop), PointF(ExtentLeft, -ExtentTop));
-    return PerspectiveTransform(nominal, measured);
+    ExtentHistograms h;
+    if (!h.count(image, frame)) return {};
+    auto corners = SideCorners(h, frame);
+    if (!corners) return {};
+    const PerspectiveTransform first(nominal, *corners);
+    if (!first.isValid() || !refine) return first;
+
+    // Again in the coordinates of the first estimate, in which the sides lie nearly along the bins: in the frame
+    // the sides of a symbol seen at an angle are tilted, and the bands see their outer ends.
+    ExtentHistograms h2;
+    const PerspectiveTransform back = first.inverse();
+    if (!h2.count(image, first, back)) return {};
+    auto refined = SideCorners(h2, first);
+    if (!refined) return {};
+    const PerspectiveTransform second(nominal, *refined);
+    return second.isValid() ? second : PerspectiveTransform();
 }
 
 std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye& bullsEye)

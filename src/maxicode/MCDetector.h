@@ -48,9 +48,10 @@ struct SymbolFrame
 std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye& bullsEye);
 
 /// A projective mapping of symbol coordinates to the image for a symbol seen at an angle, from the four sides of
-/// the symbol found around `frame` (each from the extent of the dark pixels in its outer rows or columns). Invalid
-/// when a side is not found.
-PerspectiveTransform FitPerspective(const BitMatrix& image, const SymbolFrame& frame);
+/// the symbol found around `frame` (each from the extent of the dark pixels in its outer rows or columns); with
+/// `refine` the sides are measured again in the coordinates of that first mapping. Invalid when a side is not
+/// found.
+PerspectiveTransform FitPerspective(const BitMatrix& image, const SymbolFrame& frame, bool refine);
 
 /// The module grid sampled through `frame` or `toImage` (by a vote of five points per module), with the symbol's
 /// corners as position. Invalid when a corner lies implausibly far outside the image.

@@ -61,7 +61,8 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
             for (double scale : Scales)
                 for (double turn : Turns)
                     if (tryDecode(SampleSymbol(*binImg, Adjusted(*frame, turn, scale)))) return;
-            tryDecode(SampleSymbol(*binImg, FitPerspective(*binImg, *frame)));
+            for (bool refine : {true, false})
+                if (tryDecode(SampleSymbol(*binImg, FitPerspective(*binImg, *frame, refine)))) return;
         }();
         if (maxSymbols && static_cast<int>(results.size()) >= maxSymbols) break;
     }

@@ -10,7 +10,7 @@ namespace Ormix::MaxiCode {
 /// Reads MaxiCode symbols. A symbol that fills the image upright is sampled from the bounding box of its black
 /// pixels; when that reads nothing (and the options do not ask for pure symbols only), the bull's-eyes are searched
 /// for, so that symbols among other content, turned by any angle, slightly skewed or seen at an angle are also
-/// read. Also run on inverted bitmaps. Per bull's-eye at most 46 samplings of the grid are decoded.
+/// read. Also run on inverted bitmaps. Per bull's-eye at most 47 samplings of the grid are decoded.
 class Reader : public Ormix::Reader
 {
 public:
