@@ -91,7 +91,10 @@ double RingRunsMatch(const std::array<int, 11>& r, bool strictCentre = true)
     // binarizer does to the edges, give or take a pixel (not checked along a diagonal, whose steps are 1.4 pixels).
     const int widestLight = std::max({r[1], r[3], r[7], r[9]});
     if (r[5] > 2.5 * u + 1) return 0;
+    // and, from rings of 4 pixels on, 1.2 times their mean less a pixel, which tells it from equal stripes (whose
+    // cross checks would cost much)
     if (strictCentre && r[5] + 1 < widestLight) return 0;
+    if (strictCentre && inner >= 32 && 20 * r[5] < 6 * (r[1] + r[3] + r[7] + r[9]) - 20) return 0;
     return u;
 }
 
@@ -533,7 +536,7 @@ std::optional<SymbolFrame> FitSymbolFrame(const BitMatrix& image, const BullsEye
     // reject strong skew: the axis ratio of the ellipse
     const double tr = inv.a + inv.d, disc = std::sqrt(std::max(0.0, tr * tr / 4 - (inv.a * inv.d - inv.b * inv.c)));
     const double l1 = tr / 2 + disc, l2 = tr / 2 - disc;
-    if (!(l2 > 0) || l1 > 2.25 * l2) return {};
+    if (!(l2 > 0) || l1 > 1.82 * l2) return {};
 
     // The rotation: the angle whose orientation modules match best; of a run of equally good angles the middle.
     // The modules are looked for at three scales, as the rings' size relative to them varies by some percent.
