@@ -4,6 +4,7 @@
 #include "MultiFormatReader.h"
 
 #include "oned/ODReader.h"
+#include "pdf417/PDFReader.h"
 #include "qrcode/QRReader.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ std::unique_ptr<Reader> CreateReader(ReaderFamily family, [[maybe_unused]] const
     case ReaderFamily::Aztec:
         return nullptr;
     case ReaderFamily::PDF417:
-        return nullptr;
+        return std::make_unique<Pdf417::Reader>(opts);
     case ReaderFamily::MaxiCode:
         return nullptr;
     }
