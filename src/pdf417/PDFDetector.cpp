@@ -133,7 +133,7 @@ bool FindGuardPatternOutside(const BitMatrix& matrix, int column, int row, int w
 template <size_t N>
 std::array<Nullable<ResultPoint>, 4> FindRowsWithPattern(const BitMatrix& matrix, int height, int width, int startRow,
                                                          int startColumn, const std::array<int, N>& pattern,
-                                                         const std::vector<Box>& exclude = {})
+                                                         const std::vector<Box>& exclude = {}, int minTopRow = -1)
 {
     std::array<Nullable<ResultPoint>, 4> result;
     std::array<int, N> counters{};
@@ -144,7 +144,7 @@ std::array<Nullable<ResultPoint>, 4> FindRowsWithPattern(const BitMatrix& matrix
         if (FindGuardPatternOutside(matrix, startColumn, row, width, pattern, counters, start, end, exclude)) {
             // Climb to the first row with the pattern, but not into rows scanned before.
             int s = 0, e = 0;
-            while (row - 1 > startRow &&
+            while (row - 1 > (minTopRow >= 0 ? minTopRow : startRow) &&
                    FindGuardPattern(matrix, startColumn, row - 1, width, pattern, counters, s, e)) {
                 start = s;
                 end = e;
@@ -195,7 +195,9 @@ Detector::Vertices FindVertices(const BitMatrix& matrix, int startRow, int start
     if (result[4].hasValue()) {
         int column = static_cast<int>(result[4].value().x);
         int row = static_cast<int>(result[4].value().y);
-        copy(FindRowsWithPattern(matrix, height, width, row, column, STOP_PATTERN), INDEXES_STOP_PATTERN);
+        // The stop pattern of a tilted symbol may begin above the start pattern's first row.
+        copy(FindRowsWithPattern(matrix, height, width, row, column, STOP_PATTERN, {}, std::max(0, startRow - 1)),
+             INDEXES_STOP_PATTERN);
     }
     return result;
 }
