@@ -262,6 +262,34 @@ Detector::Result DetectIn(const BitMatrix& bits, std::shared_ptr<const BitMatrix
 
 } // namespace
 
+std::vector<Detector::Result> Detector::DetectAll(const BinaryBitmap& image, bool scanRotated)
+{
+    std::vector<Result> results;
+    const BitMatrix* bits = image.getBitMatrix();
+    if (!bits) return results;
+    std::shared_ptr<const BitMatrix> original(bits, [](const BitMatrix*) {});
+    for (bool rotate90 : {false, true}) {
+        if (rotate90 && !scanRotated) break;
+        if (!HasStartPattern(*bits, rotate90)) continue;
+        std::shared_ptr<const BitMatrix> current = original;
+        if (rotate90) {
+            auto copy = std::make_shared<BitMatrix>(bits->copy());
+            copy->rotate90();
+            current = copy;
+        }
+        for (int half : {0, 180}) {
+            if (half) {
+                auto copy = std::make_shared<BitMatrix>(current->copy());
+                copy->rotate180();
+                current = copy;
+            }
+            auto points = DetectSymbols(true, *current);
+            if (!points.empty()) results.push_back({current, std::move(points), (rotate90 ? 90 : 0) + half});
+        }
+    }
+    return results;
+}
+
 bool HasStartPattern(const BitMatrix& bits, bool rotate90)
 {
     constexpr FixedPattern<8, 17> START = {8, 1, 1, 1, 1, 1, 1, 3};

@@ -81,11 +81,8 @@ BitMatrix SampleUpright(const BitMatrix& bits, const Detector::Vertices& v)
     return res;
 }
 
-Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, bool reportErrors)
+void DecodeDetected(const Detector::Result& detected, bool multiple, bool reportErrors, Results& results)
 {
-    Results results;
-    auto detected = Detector::Detect(image, multiple, scanRotated);
-    if (detected.points.empty()) return results;
     const BitMatrix& bits = *detected.bits;
     const int W = bits.width(), H = bits.height();
 
@@ -135,6 +132,18 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
         Position position(rotate(point(0)), rotate(stopCorner(2)), rotate(stopCorner(3)), rotate(point(1)));
         results.emplace_back(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
         if (!multiple) break;
+    }
+}
+
+Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, bool reportErrors)
+{
+    Results results;
+    if (multiple) {
+        for (const auto& detected : Detector::DetectAll(image, scanRotated))
+            DecodeDetected(detected, true, reportErrors, results);
+    } else {
+        auto detected = Detector::Detect(image, false, scanRotated);
+        if (!detected.points.empty()) DecodeDetected(detected, false, reportErrors, results);
     }
     return results;
 }
