@@ -55,11 +55,33 @@ int GetMaxCodewordWidth(const Detector::Vertices& p)
 // are not all known or do not form a plausible quadrilateral.
 BitMatrix SampleUpright(const BitMatrix& bits, const Detector::Vertices& v)
 {
-    for (int i : {0, 1, 2, 3, 4})
+    for (int i : {0, 1, 4})
         if (v[i] == nullptr) return {};
-    PointF tl = v[0].value(), bl = v[1].value(), tr = v[2].value(), br = v[3].value();
+    PointF tl = v[0].value(), bl = v[1].value();
     double moduleSize = distance(PointF(v[4].value()), tl) / 17;
-    if (!(moduleSize >= 0.5)) return {};
+    if (!(moduleSize >= 0.5) || distance(tl, bl) < 1) return {};
+    PointF tr, br;
+    if (v[2] != nullptr && v[3] != nullptr) {
+        tr = v[2].value();
+        br = v[3].value();
+    } else {
+        // Without a stop pattern the rows run square to the start pattern's outer edge, up to the image border.
+        auto down = normalized(bl - tl);
+        PointF right(-down.y, down.x);
+        right = -right; // (0, 1) down gives (1, 0) to the right
+        double length = 0;
+        for (auto p : {tl, bl}) {
+            double t = 1e9;
+            if (right.x > 1e-9) t = std::min(t, (bits.width() - 1 - p.x) / right.x);
+            if (right.x < -1e-9) t = std::min(t, -p.x / right.x);
+            if (right.y > 1e-9) t = std::min(t, (bits.height() - 1 - p.y) / right.y);
+            if (right.y < -1e-9) t = std::min(t, -p.y / right.y);
+            length = std::max(length, t);
+        }
+        if (!(length > 17 * moduleSize)) return {};
+        tr = tl + length * right;
+        br = bl + length * right;
+    }
     double scale = std::clamp(3 / moduleSize, 1.0, 4.0);
     double w = std::max(distance(tl, tr), distance(bl, br)) * scale;
     double h = std::max(distance(tl, bl), distance(tr, br)) * scale;
