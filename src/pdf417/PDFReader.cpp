@@ -6,6 +6,8 @@
 #include "BinaryBitmap.h"
 #include "BitMatrix.h"
 #include "DecoderResult.h"
+#include "HybridBinarizer.h"
+#include "ImageView.h"
 #include "PDFCodewordDecoder.h"
 #include "PDFCodewordPatterns.h"
 #include "PDFDecoderResultExtra.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -50,10 +53,18 @@ int GetMaxCodewordWidth(const Detector::Vertices& p)
                      ColumnWidth(p[1], p[5], false, 0), ColumnWidth(p[7], p[3], true, 0)});
 }
 
-// The symbol between the outer corners of its start and stop patterns, resampled so that its rows are level
-// (a tilted or perspective symbol), with a quiet zone and at least 3 pixels per module. Empty when the corners
-// are not all known or do not form a plausible quadrilateral.
-BitMatrix SampleUpright(const BitMatrix& bits, const Detector::Vertices& v)
+// Where the levelled copy of a symbol comes from: the transform from its pixels to the detector's matrix.
+struct UprightFrame
+{
+    PerspectiveTransform toSource;
+    int width = 0, height = 0;
+};
+
+// The symbol between the outer corners of its start and stop patterns, in a frame where its rows are level (a
+// tilted or perspective symbol), with a quiet zone and at least 4 pixels per module. Without a stop pattern the
+// rows are taken square to the start pattern's outer edge, up to the image border. Invalid when the corners do
+// not form a plausible quadrilateral.
+UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v)
 {
     for (int i : {0, 1, 4})
         if (v[i] == nullptr) return {};
@@ -65,10 +76,8 @@ BitMatrix SampleUpright(const BitMatrix& bits, const Detector::Vertices& v)
         tr = v[2].value();
         br = v[3].value();
     } else {
-        // Without a stop pattern the rows run square to the start pattern's outer edge, up to the image border.
         auto down = normalized(bl - tl);
-        PointF right(-down.y, down.x);
-        right = -right; // (0, 1) down gives (1, 0) to the right
+        PointF right(down.y, -down.x); // (0, 1) down gives (1, 0) to the right
         double length = 0;
         for (auto p : {tl, bl}) {
             double t = 1e9;
@@ -82,7 +91,7 @@ BitMatrix SampleUpright(const BitMatrix& bits, const Detector::Vertices& v)
         tr = tl + length * right;
         br = bl + length * right;
     }
-    double scale = std::clamp(3 / moduleSize, 1.0, 4.0);
+    double scale = std::clamp(4 / moduleSize, 1.0, 4.0);
     double w = std::max(distance(tl, tr), distance(bl, br)) * scale;
     double h = std::max(distance(tl, bl), distance(tr, br)) * scale;
     double margin = std::ceil(4 * moduleSize * scale);
@@ -91,19 +100,95 @@ BitMatrix SampleUpright(const BitMatrix& bits, const Detector::Vertices& v)
     QuadrilateralF dst({margin, margin}, {margin + w, margin}, {margin + w, margin + h}, {margin, margin + h});
     // The corners are pixel positions; their pixels' centres are half a pixel further in.
     QuadrilateralF src(tl + PointF(0.5, 0.5), tr + PointF(0.5, 0.5), br + PointF(0.5, 0.5), bl + PointF(0.5, 0.5));
-    PerspectiveTransform toSource(dst, src);
-    if (!toSource.isValid()) return {};
-    int width = static_cast<int>(w + 2 * margin), height = static_cast<int>(h + 2 * margin);
-    BitMatrix res(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            auto p = toSource(PointF(x + 0.5, y + 0.5));
+    UprightFrame frame{PerspectiveTransform(dst, src), static_cast<int>(w + 2 * margin),
+                       static_cast<int>(h + 2 * margin)};
+    if (!frame.toSource.isValid()) return {};
+    return frame;
+}
+
+// The levelled copy sampled from the black-and-white matrix (nearest pixel).
+BitMatrix SampleBits(const BitMatrix& bits, const UprightFrame& frame)
+{
+    BitMatrix res(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            auto p = frame.toSource(PointF(x + 0.5, y + 0.5));
             if (bits.isIn(p) && bits.get(p)) res.set(x, y);
         }
     return res;
 }
 
-void DecodeDetected(const Detector::Result& detected, bool multiple, bool reportErrors, Results& results)
+// The levelled copy sampled from the luminance (bilinear) and binarized on its own, which keeps far more of
+// small, blurred modules than resampling black and white. rotation is the turn from the view to the detector's
+// matrix (of size W x H).
+LumImage SampleLuminance(const ImageView& view, const UprightFrame& frame, int rotation, int W, int H)
+{
+    LumImage res(frame.width, frame.height);
+    const int vw = view.width(), vh = view.height();
+    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
+    auto at = [&](int x, int y) { return view.data(std::clamp(x, 0, vw - 1), std::clamp(y, 0, vh - 1))[channel]; };
+    for (int y = 0; y < frame.height; ++y) {
+        uint8_t* out = res.data(0, y);
+        for (int x = 0; x < frame.width; ++x) {
+            auto p = frame.toSource(PointF(x + 0.5, y + 0.5));
+            // Back into the view: the turns map pixel centres (x + .5, y + .5) exactly.
+            PointF q = p;
+            switch (rotation) {
+            case 90:
+                q = {H - p.y, p.x};
+                break;
+            case 180:
+                q = {W - p.x, H - p.y};
+                break;
+            case 270:
+                q = {p.y, W - p.x};
+                break;
+            default:
+                break;
+            }
+            double fx = q.x - 0.5, fy = q.y - 0.5;
+            if (!(fx > -2 && fy > -2 && fx < vw + 1 && fy < vh + 1)) {
+                out[x] = 255;
+                continue;
+            }
+            int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+            double ax = fx - x0, ay = fy - y0;
+            double top = at(x0, y0) * (1 - ax) + at(x0 + 1, y0) * ax;
+            double bottom = at(x0, y0 + 1) * (1 - ax) + at(x0 + 1, y0 + 1) * ax;
+            out[x] = static_cast<uint8_t>(std::lround(top * (1 - ay) + bottom * ay));
+        }
+    }
+    return res;
+}
+
+// Reads a symbol once more from its levelled copy; an empty result when that does not decode.
+DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v)
+{
+    const BitMatrix& bits = *detected.bits;
+    auto frame = UprightFrameOf(bits, v);
+    if (!frame.toSource.isValid()) return {};
+    auto decode = [](const BitMatrix& upright) -> DecoderResult {
+        auto found = Detector::Detect(upright, false, false);
+        if (found.points.empty() || found.rotation != 0) return {};
+        const auto& up = found.points.front();
+        auto res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
+                                           GetMaxCodewordWidth(up));
+        return res.isValid() ? std::move(res) : DecoderResult();
+    };
+    const ImageView& view = image.buffer();
+    if (!image.inverted() && view.data() && (view.pixStride() == 1 || view.format() != ImageFormat::None)) {
+        auto lum = SampleLuminance(view, frame, detected.rotation, bits.width(), bits.height());
+        HybridBinarizer binarizer(lum);
+        if (const BitMatrix* upright = binarizer.getBitMatrix()) {
+            auto res = decode(*upright);
+            if (res.isValid()) return res;
+        }
+    }
+    return decode(SampleBits(bits, frame));
+}
+
+void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
+                    Results& results)
 {
     const BitMatrix& bits = *detected.bits;
     const int W = bits.width(), H = bits.height();
@@ -126,16 +211,8 @@ void DecodeDetected(const Detector::Result& detected, bool multiple, bool report
                                                      GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
         if (!decoderResult.isValid()) {
             // A tilted or distorted symbol: read it once more with its rows levelled.
-            auto upright = SampleUpright(bits, points);
-            if (!upright.empty()) {
-                auto found = Detector::Detect(upright, false, false);
-                if (!found.points.empty() && found.rotation == 0) {
-                    const auto& up = found.points.front();
-                    auto second = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7],
-                                                          GetMinCodewordWidth(up), GetMaxCodewordWidth(up));
-                    if (second.isValid()) decoderResult = std::move(second);
-                }
-            }
+            auto second = DecodeUpright(image, detected, points);
+            if (second.isValid()) decoderResult = std::move(second);
         }
         if (!decoderResult.isValid(reportErrors)) continue;
 
@@ -162,10 +239,10 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
     Results results;
     if (multiple) {
         for (const auto& detected : Detector::DetectAll(image, scanRotated))
-            DecodeDetected(detected, true, reportErrors, results);
+            DecodeDetected(image, detected, true, reportErrors, results);
     } else {
         auto detected = Detector::Detect(image, false, scanRotated);
-        if (!detected.points.empty()) DecodeDetected(detected, false, reportErrors, results);
+        if (!detected.points.empty()) DecodeDetected(image, detected, false, reportErrors, results);
     }
     return results;
 }
