@@ -64,7 +64,7 @@ struct UprightFrame
 // tilted or perspective symbol), with a quiet zone and at least 4 pixels per module. Without a stop pattern the
 // rows are taken square to the start pattern's outer edge, up to the image border. Invalid when the corners do
 // not form a plausible quadrilateral.
-UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v)
+UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, double tilt = 0)
 {
     for (int i : {0, 1, 4})
         if (v[i] == nullptr) return {};
@@ -77,7 +77,8 @@ UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v)
         br = v[3].value();
     } else {
         auto down = normalized(bl - tl);
-        PointF right(down.y, -down.x); // (0, 1) down gives (1, 0) to the right
+        // (0, 1) down gives (1, 0) to the right; under perspective the rows may slope against that by `tilt`.
+        PointF right(down.y * std::cos(tilt) - down.x * std::sin(tilt), -down.x * std::cos(tilt) - down.y * std::sin(tilt));
         double length = 0;
         for (auto p : {tl, bl}) {
             double t = 1e9;
@@ -165,8 +166,6 @@ LumImage SampleLuminance(const ImageView& view, const UprightFrame& frame, int r
 DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v)
 {
     const BitMatrix& bits = *detected.bits;
-    auto frame = UprightFrameOf(bits, v);
-    if (!frame.toSource.isValid()) return {};
     auto decode = [](const BitMatrix& upright) -> DecoderResult {
         auto found = Detector::Detect(upright, false, false);
         if (found.points.empty() || found.rotation != 0) return {};
@@ -176,15 +175,28 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
         return res.isValid() ? std::move(res) : DecoderResult();
     };
     const ImageView& view = image.buffer();
-    if (!image.inverted() && view.data() && (view.pixStride() == 1 || view.format() != ImageFormat::None)) {
-        auto lum = SampleLuminance(view, frame, detected.rotation, bits.width(), bits.height());
-        HybridBinarizer binarizer(lum);
-        if (const BitMatrix* upright = binarizer.getBitMatrix()) {
-            auto res = decode(*upright);
+    const bool useLuminance =
+        !image.inverted() && view.data() && (view.pixStride() == 1 || view.format() != ImageFormat::None);
+    // Without a stop pattern the slope of the rows is a guess: try a few around the start pattern's normal.
+    const bool hasStop = v[2] != nullptr && v[3] != nullptr;
+    constexpr double DEG = 3.14159265358979323846 / 180;
+    for (double tilt : {0., 4., -4., 8., -8.}) {
+        if (hasStop && tilt != 0) break;
+        auto frame = UprightFrameOf(bits, v, tilt * DEG);
+        if (!frame.toSource.isValid()) continue;
+        if (useLuminance) {
+            auto lum = SampleLuminance(view, frame, detected.rotation, bits.width(), bits.height());
+            HybridBinarizer binarizer(lum);
+            if (const BitMatrix* upright = binarizer.getBitMatrix()) {
+                auto res = decode(*upright);
+                if (res.isValid()) return res;
+            }
+        } else {
+            auto res = decode(SampleBits(bits, frame));
             if (res.isValid()) return res;
         }
     }
-    return decode(SampleBits(bits, frame));
+    return {};
 }
 
 void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
