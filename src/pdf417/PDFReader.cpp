@@ -378,6 +378,25 @@ std::vector<int> ReadCodeWords(BitMatrixCursor<PointT<double>> topCur, SymbolInf
     return codewords;
 }
 
+DecoderResult DecodeGrid(BitMatrixCursor<PointT<double>> cur, int width, int height, bool* validInfo)
+{
+    auto info = DetectSymbol(cur, width, height);
+    if (validInfo) *validInfo = info.isValid();
+    if (!info.isValid()) return {};
+    auto codewords = ReadCodeWords(cur, info);
+    int ecCount = 2 << info.ecLevel;
+    // Unread cells are erasures; a grid with more of them than can be corrected is no symbol here (an all-blank
+    // grid would otherwise decode as zeros).
+    std::vector<int> erasures;
+    for (int k = 0; k < static_cast<int>(codewords.size()); ++k)
+        if (codewords[k] == -1) {
+            erasures.push_back(k);
+            codewords[k] = 0;
+        }
+    if (static_cast<int>(erasures.size()) > ecCount / 2) return {};
+    return DecodeCodewords(codewords, ecCount, erasures);
+}
+
 Result Reader::decode(const BinaryBitmap& image) const
 {
     if (_opts.pureSymbol()) {
@@ -390,24 +409,13 @@ Result Reader::decode(const BinaryBitmap& image) const
         BitMatrixCursor<PointT<double>> cur(*bits, {left + 0.5, top + 0.5}, {1, 0});
         int w = width, h = height;
         for (int i = 0; i < 4 && !found; ++i) {
-            auto info = DetectSymbol(cur, w, h);
-            if (info.isValid()) {
-                auto codewords = ReadCodeWords(cur, info);
-                int ecCount = 2 << info.ecLevel;
-                // Unread cells are erasures; a grid with more of them than can be corrected is no symbol here.
-                std::vector<int> erasures;
-                for (int k = 0; k < static_cast<int>(codewords.size()); ++k)
-                    if (codewords[k] == -1) {
-                        erasures.push_back(k);
-                        codewords[k] = 0;
-                    }
-                if (static_cast<int>(erasures.size()) <= ecCount / 2) {
-                    auto decoderResult = DecodeCodewords(codewords, ecCount, erasures);
+            auto decoderResult = DecodeGrid(cur, w, h, &found);
+            if (found) {
+                if (decoderResult.isValid(true)) {
                     int right = left + width - 1, bottom = top + height - 1;
                     Position position({left, top}, {right, top}, {right, bottom}, {left, bottom});
                     res = Result(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
                 }
-                found = true;
             } else {
                 cur.p += cur.d * (w - 1);
                 cur.setDirection({-cur.d.y, cur.d.x});
