@@ -4,7 +4,7 @@ set -euo pipefail
 
 need=()
 have() { dpkg -s "$1" >/dev/null 2>&1; }
-for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev pkg-config; do
+for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev pkg-config zint; do
     have "$pkg" || need+=("$pkg")
 done
 for pkg in "$@"; do
