@@ -3,9 +3,9 @@
  */
 #pragma once
 
-#include "BitMatrixCursor.h"
-#include "DecoderResult.h"
-#include "Reader.h"
+#include "../BitMatrixCursor.h"
+#include "../DecoderResult.h"
+#include "../Reader.h"
 
 #include <vector>
 
