@@ -63,7 +63,7 @@ struct UprightFrame
 };
 
 // The symbol between the outer corners of its start and stop patterns, in a frame where its rows are level (a
-// tilted or perspective symbol), with a quiet zone and at least 4 pixels per module. Without a stop pattern the
+// tilted or perspective symbol), with a quiet zone and at least 3 pixels per module. Without a stop pattern the
 // rows are taken square to the start pattern's outer edge, up to the image border. Invalid when the corners do
 // not form a plausible quadrilateral.
 UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, double tilt = 0)
@@ -98,10 +98,10 @@ UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, 
     }
     double w = std::max(distance(tl, tr), distance(bl, br));
     double h = std::max(distance(tl, bl), distance(tr, br));
-    // At least 4 pixels per module where that stays within MAX_PIXELS (the largest symbols at 3 pixels), never
+    // At least 3 pixels per module where that stays within MAX_PIXELS, never
     // below the source's own resolution.
     constexpr double MAX_PIXELS = 1.5e6;
-    double scale = std::clamp(std::min(4 / moduleSize, std::sqrt(MAX_PIXELS / (w * h + 1))), 1.0, 4.0);
+    double scale = std::clamp(std::min(3 / moduleSize, std::sqrt(MAX_PIXELS / (w * h + 1))), 1.0, 4.0);
     w *= scale;
     h *= scale;
     double margin = std::ceil(4 * moduleSize * scale);
