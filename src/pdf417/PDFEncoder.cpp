@@ -149,8 +149,7 @@ BarcodeMatrix Encoder::generateBarcodeLogic(const std::wstring& msg, int errorCo
         if (compact) {
             row.addBar(true, 1);
         } else {
-            row.addPattern(patterns[cluster == 0 ? colsIndicator : cluster == 1 ? rowsIndicator : levelIndicator],
-                           17);
+            row.addPattern(patterns[cluster == 0 ? colsIndicator : cluster == 1 ? rowsIndicator : levelIndicator], 17);
             row.addPattern(STOP_PATTERN, 18);
         }
     }

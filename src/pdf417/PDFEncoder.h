@@ -19,7 +19,7 @@ class Encoder
 public:
     bool compact = false;
     Compaction compaction = Compaction::Auto;
-    CharacterSet encoding = CharacterSet::ISO_8859_1;
+    CharacterSet encoding = CharacterSet::Unknown; // ISO-8859-1 without ECI
     int minCols = 2;
     int maxCols = 30;
     int minRows = 3;

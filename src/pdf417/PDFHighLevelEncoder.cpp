@@ -29,7 +29,7 @@ constexpr int ECI_CHARSET = 927;
 constexpr int LATCH_TO_LOWER = 27;
 constexpr int LATCH_TO_MIXED = 28;
 constexpr int SHIFT_TO_PUNCTUATION = 29;
-constexpr int SHIFT_TO_ALPHA = 27;     // in lower
+constexpr int SHIFT_TO_ALPHA = 27; // in lower
 constexpr int MIXED_LATCH_TO_LOWER = 27;
 constexpr int MIXED_LATCH_TO_ALPHA = 28;
 constexpr int LATCH_TO_PUNCTUATION = 25; // in mixed
@@ -285,21 +285,27 @@ std::vector<int> HighLevelEncoder::EncodeHighLevel(const std::wstring& msg, Comp
                                                    CharacterSet encoding)
 {
     if (msg.empty()) throw std::invalid_argument("Found empty contents");
-    if (encoding == CharacterSet::Unknown) encoding = CharacterSet::ISO_8859_1;
 
     std::vector<int> out;
     out.reserve(msg.size() + 4);
-    if (encoding != CharacterSet::ISO_8859_1) EncodeECI(ToInt(ToECI(encoding)), out);
+    // Unknown is ISO-8859-1 without ECI that also passes the C1 controls (every code point below 256 as its byte)
+    if (encoding != CharacterSet::ISO_8859_1 && encoding != CharacterSet::Unknown)
+        EncodeECI(ToInt(ToECI(encoding)), out);
 
     const std::wstring_view text(msg);
     switch (compaction) {
-    case Compaction::Text: EncodeText(text, SubMode::Alpha, encoding, out); return out;
-    case Compaction::Byte: EncodeBinary(TextEncoder::FromUnicode(msg, encoding), Mode::Byte, out); return out;
+    case Compaction::Text:
+        EncodeText(text, SubMode::Alpha, encoding, out);
+        return out;
+    case Compaction::Byte:
+        EncodeBinary(TextEncoder::FromUnicode(msg, encoding), Mode::Byte, out);
+        return out;
     case Compaction::Numeric:
         out.push_back(NUMERIC_COMPACTION_LATCH);
         EncodeNumeric(text, out);
         return out;
-    case Compaction::Auto: break;
+    case Compaction::Auto:
+        break;
     }
 
     Mode mode = Mode::Text;

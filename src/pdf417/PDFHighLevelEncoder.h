@@ -24,8 +24,8 @@ class HighLevelEncoder
 {
 public:
     /// The data codewords of `msg`:
-    /// - an ECI designator first unless `encoding` is ISO-8859-1 or `Unknown` (which is taken as ISO-8859-1
-    ///   without ECI);
+    /// - an ECI designator first unless `encoding` is ISO-8859-1 or `Unknown` (ISO-8859-1 without ECI, with
+    ///   every code point below 256 as its byte, C1 controls included);
     /// - `Text`: Text Compaction of the whole message; characters outside the Text Compaction set go as
     ///   byte shifts (913), one per byte in `encoding`;
     /// - `Byte`: Byte Compaction of the whole message converted to `encoding`;
