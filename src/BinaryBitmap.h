@@ -93,7 +93,7 @@ P* EndOfRun(P* p, P* end, bool black) noexcept
 } // namespace Detail
 
 /// Rows are limited to this many cells, so that every run length fits a `PatternType`.
-inline constexpr std::ptrdiff_t MaxPatternRowLength = 65535;
+inline constexpr std::ptrdiff_t MaxPatternRowLength = MaxImageSide;
 
 /// The run-length row of the cells [begin, end): a cell is black when non-zero. Element 0 is the leading white
 /// run (0 when the first cell is black) and the last one a white run (0 when the last cell is black).

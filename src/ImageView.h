@@ -10,6 +10,9 @@ namespace Ormix {
 
 /// Pixel layouts. The value encodes the layout: bits 31-24 bytes per pixel, 23-16 the byte offset of red,
 /// 15-8 of green, 7-0 of blue.
+/// The largest width and height of an image the library reads: run lengths and row positions are 16-bit.
+inline constexpr int MaxImageSide = 65535;
+
 enum class ImageFormat : std::uint32_t
 {
     None = 0,
