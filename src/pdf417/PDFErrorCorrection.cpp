@@ -1,0 +1,143 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "PDFErrorCorrection.h"
+
+#include "DecoderResult.h"
+#include "PDFCodewordDecoder.h"
+#include "PDFDecoder.h"
+#include "PDFModulusGF.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Ormix::Pdf417 {
+
+namespace {
+
+bool FindErrorLocations(const ModulusPoly& sigma, std::vector<int>& locations)
+{
+    const auto& field = ModulusGF::PDF417();
+    int numErrors = sigma.degree();
+    locations.clear();
+    for (int i = 1; i < field.size() && static_cast<int>(locations.size()) < numErrors; ++i)
+        if (sigma.evaluateAt(i) == 0) locations.push_back(field.inverse(i));
+    return static_cast<int>(locations.size()) == numErrors;
+}
+
+std::vector<int> FindErrorMagnitudes(const ModulusPoly& omega, const ModulusPoly& sigma,
+                                     const std::vector<int>& locations)
+{
+    const auto& field = ModulusGF::PDF417();
+    int degree = sigma.degree();
+    std::vector<int> derivativeCoefficients(degree, 0);
+    for (int i = 1; i <= degree; ++i) derivativeCoefficients[degree - i] = field.multiply(i, sigma.coefficient(i));
+    ModulusPoly derivative(field, derivativeCoefficients);
+    std::vector<int> result(locations.size());
+    for (size_t i = 0; i < locations.size(); ++i) {
+        int xInv = field.inverse(locations[i]);
+        int numerator = field.subtract(0, omega.evaluateAt(xInv));
+        int denominatorValue = derivative.evaluateAt(xInv);
+        if (denominatorValue == 0) return {};
+        result[i] = field.multiply(numerator, field.inverse(denominatorValue));
+    }
+    return result;
+}
+
+bool RunEuclideanAlgorithm(ModulusPoly a, ModulusPoly b, int R, ModulusPoly& sigma, ModulusPoly& omega)
+{
+    const auto& field = ModulusGF::PDF417();
+    if (a.degree() < b.degree()) std::swap(a, b);
+    ModulusPoly rLast = a;
+    ModulusPoly r = b;
+    ModulusPoly tLast = field.zero();
+    ModulusPoly t = field.one();
+    // The degree of r falls by at least one per round, so this ends within R rounds.
+    while (r.degree() >= R / 2) {
+        ModulusPoly rLastLast = rLast;
+        ModulusPoly tLastLast = tLast;
+        rLast = r;
+        tLast = t;
+        if (rLast.isZero()) return false;
+        r = rLastLast;
+        ModulusPoly q = field.zero();
+        int denominatorLeadingTerm = rLast.coefficient(rLast.degree());
+        int dltInverse = field.inverse(denominatorLeadingTerm);
+        while (r.degree() >= rLast.degree() && !r.isZero()) {
+            int degreeDiff = r.degree() - rLast.degree();
+            int scale = field.multiply(r.coefficient(r.degree()), dltInverse);
+            q = q.add(field.buildMonomial(degreeDiff, scale));
+            r = r.subtract(rLast.multiplyByMonomial(degreeDiff, scale));
+        }
+        t = q.multiply(tLast).subtract(tLastLast).negative();
+    }
+    int sigmaTildeAtZero = t.coefficient(0);
+    if (sigmaTildeAtZero == 0) return false;
+    int inverse = field.inverse(sigmaTildeAtZero);
+    sigma = t.multiply(inverse);
+    omega = r.multiply(inverse);
+    return true;
+}
+
+} // namespace
+
+bool CorrectErrors(std::vector<int>& codewords, const std::vector<int>& erasures, int ecCount)
+{
+    if (ecCount < 0 || ecCount > 512 || static_cast<int>(erasures.size()) > ecCount / 2 + 3) return false;
+    if (codewords.empty()) return false;
+    for (int cw : codewords)
+        if (cw < 0 || cw > CodewordDecoder::MAX_CODEWORDS_IN_BARCODE) return false;
+    const auto& field = ModulusGF::PDF417();
+    ModulusPoly received(field, codewords);
+    std::vector<int> S(ecCount, 0);
+    bool error = false;
+    for (int i = ecCount; i > 0; --i) {
+        int eval = received.evaluateAt(field.exp(i));
+        S[ecCount - i] = eval;
+        if (eval != 0) error = true;
+    }
+    if (!error) return true;
+
+    ModulusPoly syndrome(field, S);
+    ModulusPoly sigma, omega;
+    if (!RunEuclideanAlgorithm(field.buildMonomial(ecCount, 1), syndrome, ecCount, sigma, omega)) return false;
+
+    std::vector<int> locations;
+    if (!FindErrorLocations(sigma, locations)) return false;
+    auto magnitudes = FindErrorMagnitudes(omega, sigma, locations);
+    if (magnitudes.size() != locations.size()) return false;
+
+    for (size_t i = 0; i < locations.size(); ++i) {
+        int position = static_cast<int>(codewords.size()) - 1 - field.log(locations[i]);
+        if (position < 0) return false;
+        codewords[position] = field.subtract(codewords[position], magnitudes[i]);
+    }
+    return true;
+}
+
+DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount, const std::vector<int>& erasures)
+{
+    if (codewords.empty()) return FormatError();
+    if (!CorrectErrors(codewords, erasures, ecCount)) return ChecksumError();
+
+    int n = static_cast<int>(codewords.size());
+    if (n < 4) return FormatError();
+    int length = codewords[0];
+    if (length > n) return FormatError();
+    if (length + ecCount != n) {
+        if (ecCount >= n) return FormatError();
+        codewords[0] = n - ecCount;
+    }
+
+    auto result = Decode(codewords);
+    result.setEcLevel(std::to_string(ecCount * 100 / n) + "%");
+    return result;
+}
+
+DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount)
+{
+    for (auto& cw : codewords) cw = std::clamp(cw, 0, CodewordDecoder::MAX_CODEWORDS_IN_BARCODE);
+    return DecodeCodewords(codewords, ecCount, {});
+}
+
+} // namespace Ormix::Pdf417
