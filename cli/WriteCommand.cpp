@@ -93,7 +93,7 @@ std::string WriteUsage()
            "Writes TEXT (UTF-8) as a barcode symbol to OUTPUT; the extension picks the file type:\n"
            "  .png (8-bit grey), .svg, .pgm (8-bit grey map), .txt (text art); '-' prints block characters.\n"
            "Options:\n"
-           "  --format FORMAT   the symbology (QRCode)\n"
+           "  --format FORMAT   the symbology (QRCode, PDF417)\n"
            "  --ecc LEVEL       error-correction level 0 (least) to 8 (most); for QR Code also L, M, Q or H\n"
            "                    (default: the symbology's own, L for QR Code)\n"
            "  --margin N        quiet zone in modules (default 4)\n"

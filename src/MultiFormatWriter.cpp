@@ -4,6 +4,7 @@
 #include "MultiFormatWriter.h"
 
 #include "Utf.h"
+#include "pdf417/PDFWriter.h"
 #include "qrcode/QRWriter.h"
 
 #include <stdexcept>
@@ -35,6 +36,15 @@ BitMatrix EncodeQRCode(const std::wstring& contents, int width, int height, cons
     return writer.encode(contents, width, height);
 }
 
+BitMatrix EncodePDF417(const std::wstring& contents, int width, int height, const Options& opts)
+{
+    Pdf417::Writer writer;
+    if (opts.hasEncoding()) writer.setEncoding(opts.encoding);
+    if (opts.hasEccLevel()) writer.setErrorCorrectionLevel(opts.eccLevel);
+    if (opts.hasMargin()) writer.setMargin(opts.margin);
+    return writer.encode(contents, width, height);
+}
+
 } // namespace
 
 BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int height) const
@@ -43,6 +53,8 @@ BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int
     switch (_format) {
     case BarcodeFormat::QRCode:
         return EncodeQRCode(contents, width, height, opts);
+    case BarcodeFormat::PDF417:
+        return EncodePDF417(contents, width, height, opts);
     default:
         break;
     }
