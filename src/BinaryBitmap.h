@@ -101,8 +101,7 @@ inline constexpr std::ptrdiff_t MaxPatternRowLength = MaxImageSide;
 template <typename P>
 void GetPatternRow(P* begin, P* end, PatternRow& res)
 {
-    if (end - begin > MaxPatternRowLength)
-        throw std::invalid_argument("Pattern rows are limited to 65535 cells");
+    if (end - begin > MaxPatternRowLength) throw std::invalid_argument("Pattern rows are limited to 65535 cells");
     res.resize(static_cast<std::size_t>(end - begin) + 2);
     auto* out = res.data();
     bool black = false; // the colour of the run counted next; the first one is white (possibly empty)
