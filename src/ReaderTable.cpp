@@ -10,6 +10,7 @@
 #include "oned/ODITFReader.h"
 #include "oned/ODMultiUPCEANReader.h"
 #include "oned/ODReader.h"
+#include "pdf417/PDFReader.h"
 #include "qrcode/QRReader.h"
 
 namespace Ormix {
@@ -45,7 +46,7 @@ const ReaderTableRow ROWS[] = {
     {QRCode | MicroQRCode | rMQRCode, F::QRCode, Make<QRCode::Reader>, nullptr},
     {DataMatrix, F::DataMatrix, nullptr, nullptr},
     {Aztec, F::Aztec, nullptr, nullptr},
-    {PDF417, F::PDF417, nullptr, nullptr},
+    {PDF417, F::PDF417, Make<Pdf417::Reader>, nullptr},
     {MaxiCode, F::MaxiCode, nullptr, nullptr},
 };
 

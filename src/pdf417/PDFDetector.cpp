@@ -1,0 +1,251 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "PDFDetector.h"
+
+#include "BinaryBitmap.h"
+#include "BitMatrix.h"
+#include "Pattern.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace Ormix::Pdf417 {
+
+namespace {
+
+constexpr int ROW_STEP = 8;
+constexpr int MAX_PIXEL_DRIFT = 3;
+constexpr int MAX_PATTERN_DRIFT = 5;
+constexpr int SKIPPED_ROW_COUNT_MAX = 25;
+constexpr int BARCODE_MIN_HEIGHT = 10;
+constexpr float MAX_AVG_VARIANCE = 0.42f;
+constexpr float MAX_INDIVIDUAL_VARIANCE = 0.8f;
+
+constexpr std::array<int, 8> START_PATTERN = {8, 1, 1, 1, 1, 1, 1, 3};
+constexpr std::array<int, 9> STOP_PATTERN = {7, 1, 1, 3, 1, 1, 1, 2, 1};
+
+constexpr std::array<int, 4> INDEXES_START_PATTERN = {0, 4, 1, 5};
+constexpr std::array<int, 4> INDEXES_STOP_PATTERN = {6, 2, 7, 3};
+
+template <size_t N>
+float PatternMatchVariance(const std::array<int, N>& counters, const std::array<int, N>& pattern)
+{
+    int total = 0, patternLength = 0;
+    for (size_t i = 0; i < N; ++i) {
+        total += counters[i];
+        patternLength += pattern[i];
+    }
+    if (total < patternLength) return std::numeric_limits<float>::max();
+    float unitBarWidth = static_cast<float>(total) / static_cast<float>(patternLength);
+    float maxIndividualVariance = MAX_INDIVIDUAL_VARIANCE * unitBarWidth;
+    float totalVariance = 0;
+    for (size_t i = 0; i < N; ++i) {
+        float variance = std::abs(static_cast<float>(counters[i]) - static_cast<float>(pattern[i]) * unitBarWidth);
+        if (variance > maxIndividualVariance) return std::numeric_limits<float>::max();
+        totalVariance += variance;
+    }
+    return totalVariance / static_cast<float>(total);
+}
+
+// The guard pattern on row `row` from `column`: its start and end (exclusive) columns.
+template <size_t N>
+bool FindGuardPattern(const BitMatrix& matrix, int column, int row, int width, const std::array<int, N>& pattern,
+                      std::array<int, N>& counters, int& start, int& end)
+{
+    counters.fill(0);
+    const uint8_t* line = matrix.row(row);
+    int patternStart = column;
+    for (int drift = 0; line[patternStart] && patternStart > 0 && drift < MAX_PIXEL_DRIFT; ++drift) --patternStart;
+    bool isWhite = false;
+    size_t counterPosition = 0;
+    int x = patternStart;
+    for (; x < width; ++x) {
+        bool black = line[x] != 0;
+        if (black != isWhite) {
+            ++counters[counterPosition];
+        } else {
+            if (counterPosition == N - 1) {
+                if (PatternMatchVariance(counters, pattern) < MAX_AVG_VARIANCE) {
+                    start = patternStart;
+                    end = x;
+                    return true;
+                }
+                patternStart += counters[0] + counters[1];
+                std::copy(counters.begin() + 2, counters.end(), counters.begin());
+                counters[N - 2] = 0;
+                counters[N - 1] = 0;
+                --counterPosition;
+            } else {
+                ++counterPosition;
+            }
+            counters[counterPosition] = 1;
+            isWhite = !isWhite;
+        }
+    }
+    if (counterPosition == N - 1 && PatternMatchVariance(counters, pattern) < MAX_AVG_VARIANCE) {
+        start = patternStart;
+        end = x - 1;
+        return true;
+    }
+    return false;
+}
+
+template <size_t N>
+std::array<Nullable<ResultPoint>, 4> FindRowsWithPattern(const BitMatrix& matrix, int height, int width, int startRow,
+                                                         int startColumn, const std::array<int, N>& pattern)
+{
+    std::array<Nullable<ResultPoint>, 4> result;
+    std::array<int, N> counters{};
+    int start = 0, end = 0;
+    bool found = false;
+    int row = startRow;
+    for (; row < height; row += ROW_STEP) {
+        if (FindGuardPattern(matrix, startColumn, row, width, pattern, counters, start, end)) {
+            // Climb to the first row with the pattern, but not into rows scanned before.
+            int s = 0, e = 0;
+            while (row - 1 > startRow &&
+                   FindGuardPattern(matrix, startColumn, row - 1, width, pattern, counters, s, e)) {
+                start = s;
+                end = e;
+                --row;
+            }
+            result[0] = ResultPoint(start, row);
+            result[1] = ResultPoint(end, row);
+            found = true;
+            break;
+        }
+    }
+    if (!found) return {};
+
+    int topRow = row;
+    int prevStart = start, prevEnd = end;
+    int lastGoodRow = topRow;
+    int skipped = 0;
+    for (int r = topRow + 1; r < height; ++r) {
+        int s = 0, e = 0;
+        if (FindGuardPattern(matrix, prevStart, r, width, pattern, counters, s, e) &&
+            std::abs(prevStart - s) < MAX_PATTERN_DRIFT && std::abs(prevEnd - e) < MAX_PATTERN_DRIFT) {
+            prevStart = s;
+            prevEnd = e;
+            lastGoodRow = r;
+            skipped = 0;
+        } else if (skipped > SKIPPED_ROW_COUNT_MAX) {
+            break;
+        } else {
+            ++skipped;
+        }
+    }
+    if (lastGoodRow - topRow < BARCODE_MIN_HEIGHT) return {};
+    result[2] = ResultPoint(prevStart, lastGoodRow);
+    result[3] = ResultPoint(prevEnd, lastGoodRow);
+    return result;
+}
+
+Detector::Vertices FindVertices(const BitMatrix& matrix, int startRow, int startColumn)
+{
+    int height = matrix.height();
+    int width = matrix.width();
+    Detector::Vertices result;
+    auto copy = [&result](const std::array<Nullable<ResultPoint>, 4>& tmp, const std::array<int, 4>& indexes) {
+        for (int i = 0; i < 4; ++i) result[indexes[i]] = tmp[i];
+    };
+    copy(FindRowsWithPattern(matrix, height, width, startRow, startColumn, START_PATTERN), INDEXES_START_PATTERN);
+    if (result[4].hasValue()) {
+        int column = static_cast<int>(result[4].value().x);
+        int row = static_cast<int>(result[4].value().y);
+        copy(FindRowsWithPattern(matrix, height, width, row, column, STOP_PATTERN), INDEXES_STOP_PATTERN);
+    }
+    return result;
+}
+
+std::list<Detector::Vertices> DetectSymbols(bool multiple, const BitMatrix& bitMatrix)
+{
+    std::list<Detector::Vertices> barcodeCoordinates;
+    int row = 0;
+    int column = 0;
+    bool foundBarcodeInRow = false;
+    while (row < bitMatrix.height()) {
+        auto vertices = FindVertices(bitMatrix, row, column);
+        if (!vertices[0].hasValue() && !vertices[3].hasValue()) {
+            if (!foundBarcodeInRow) break;
+            // Continue below the symbols found so far.
+            foundBarcodeInRow = false;
+            column = 0;
+            for (const auto& coords : barcodeCoordinates) {
+                if (coords[1].hasValue()) row = std::max(row, static_cast<int>(coords[1].value().y));
+                if (coords[3].hasValue()) row = std::max(row, static_cast<int>(coords[3].value().y));
+            }
+            row += ROW_STEP;
+            continue;
+        }
+        foundBarcodeInRow = true;
+        barcodeCoordinates.push_back(vertices);
+        if (!multiple) break;
+        // Continue to the right of this symbol.
+        const auto& next = vertices[2].hasValue() ? vertices[2] : vertices[4];
+        column = static_cast<int>(next.value().x);
+        row = static_cast<int>(next.value().y);
+    }
+    return barcodeCoordinates;
+}
+
+Detector::Result DetectIn(const BitMatrix& bits, std::shared_ptr<const BitMatrix> shared, bool multiple,
+                          bool scanRotated)
+{
+    for (bool rotate90 : {false, true}) {
+        if (rotate90 && !scanRotated) break;
+        if (!HasStartPattern(bits, rotate90)) continue;
+        int rotation = rotate90 ? 90 : 0;
+        std::shared_ptr<const BitMatrix> current = shared;
+        if (rotate90) {
+            auto copy = std::make_shared<BitMatrix>(bits.copy());
+            copy->rotate90();
+            current = copy;
+        }
+        auto points = DetectSymbols(multiple, *current);
+        if (points.empty()) {
+            auto copy = std::make_shared<BitMatrix>(current->copy());
+            copy->rotate180();
+            current = copy;
+            rotation += 180;
+            points = DetectSymbols(multiple, *current);
+        }
+        if (!points.empty()) return {current, std::move(points), rotation};
+    }
+    return {};
+}
+
+} // namespace
+
+bool HasStartPattern(const BitMatrix& bits, bool rotate90)
+{
+    constexpr FixedPattern<8, 17> START = {8, 1, 1, 1, 1, 1, 1, 3};
+    constexpr int MIN_SYMBOL_ELEMENTS = 3 * 8 + 1; // a compact symbol: start, row indicator, one column, stop
+    PatternRow row;
+    int end = rotate90 ? bits.width() : bits.height();
+    for (int r = ROW_STEP; r < end; r += ROW_STEP) {
+        GetPatternRow(bits, r, row, rotate90);
+        if (FindLeftGuard(PatternView(row), MIN_SYMBOL_ELEMENTS, START, 2.0).isValid()) return true;
+        std::reverse(row.begin(), row.end());
+        if (FindLeftGuard(PatternView(row), MIN_SYMBOL_ELEMENTS, START, 2.0).isValid()) return true;
+    }
+    return false;
+}
+
+Detector::Result Detector::Detect(const BitMatrix& bits, bool multiple, bool scanRotated)
+{
+    // Shared without ownership: the caller's matrix outlives the result's use.
+    return DetectIn(bits, std::shared_ptr<const BitMatrix>(&bits, [](const BitMatrix*) {}), multiple, scanRotated);
+}
+
+Detector::Result Detector::Detect(const BinaryBitmap& image, bool multiple, bool scanRotated)
+{
+    const BitMatrix* bits = image.getBitMatrix();
+    if (!bits) return {};
+    return Detect(*bits, multiple, scanRotated);
+}
+
+} // namespace Ormix::Pdf417

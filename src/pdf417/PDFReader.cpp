@@ -1,0 +1,264 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "PDFReader.h"
+
+#include "BinaryBitmap.h"
+#include "BitMatrix.h"
+#include "DecoderResult.h"
+#include "PDFCodewordDecoder.h"
+#include "PDFCodewordPatterns.h"
+#include "PDFDecoderResultExtra.h"
+#include "PDFDetector.h"
+#include "PDFErrorCorrection.h"
+#include "PDFScanningDecoder.h"
+#include "Pattern.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <utility>
+
+namespace Ormix::Pdf417 {
+
+namespace {
+
+constexpr FixedPattern<8, 17> START_PATTERN = {8, 1, 1, 1, 1, 1, 1, 3};
+using Runs = std::array<PatternType, 8>;
+
+// Width of a codeword column in pixels from a pair of vertices; `missing` when a point is absent.
+int ColumnWidth(const Nullable<ResultPoint>& a, const Nullable<ResultPoint>& b, bool stopPattern, int missing)
+{
+    if (a == nullptr || b == nullptr) return missing;
+    int w = std::abs(static_cast<int>(a.value().x) - static_cast<int>(b.value().x));
+    return stopPattern ? w * 17 / 18 : w;
+}
+
+int GetMinCodewordWidth(const Detector::Vertices& p)
+{
+    constexpr int MISSING = std::numeric_limits<int>::max() / 17;
+    return std::min({ColumnWidth(p[0], p[4], false, MISSING), ColumnWidth(p[6], p[2], true, MISSING * 17 / 18),
+                     ColumnWidth(p[1], p[5], false, MISSING), ColumnWidth(p[7], p[3], true, MISSING * 17 / 18)});
+}
+
+int GetMaxCodewordWidth(const Detector::Vertices& p)
+{
+    return std::max({ColumnWidth(p[0], p[4], false, 0), ColumnWidth(p[6], p[2], true, 0),
+                     ColumnWidth(p[1], p[5], false, 0), ColumnWidth(p[7], p[3], true, 0)});
+}
+
+Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, bool reportErrors)
+{
+    Results results;
+    auto detected = Detector::Detect(image, multiple, scanRotated);
+    if (detected.points.empty()) return results;
+    const BitMatrix& bits = *detected.bits;
+    const int W = bits.width(), H = bits.height();
+
+    auto rotate = [&](PointI p) -> PointI {
+        switch (detected.rotation) {
+        case 90:
+            return {H - 1 - p.y, p.x};
+        case 180:
+            return {W - 1 - p.x, H - 1 - p.y};
+        case 270:
+            return {p.y, W - 1 - p.x};
+        default:
+            return p;
+        }
+    };
+
+    for (const auto& points : detected.points) {
+        auto decoderResult = ScanningDecoder::Decode(bits, points[4], points[5], points[6], points[7],
+                                                     GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
+        if (!decoderResult.isValid(reportErrors)) continue;
+
+        auto point = [&](int i) {
+            return PointI(static_cast<int>(points[i].value().x), static_cast<int>(points[i].value().y));
+        };
+        // A stop pattern that was not found: its corner follows from the symbol width the decoder measured, or,
+        // without that (a failed symbol), from the image edge, which is where the decoder took that side from.
+        auto stopCorner = [&](int i) {
+            if (points[i] != nullptr) return point(i);
+            auto start = point(i - 2);
+            auto extra = std::dynamic_pointer_cast<DecoderResultExtra>(decoderResult.extra());
+            int x = extra && extra->symbolWidthEstimate > 0 ? start.x + extra->symbolWidthEstimate : W - 1;
+            return PointI(std::clamp(x, 0, W - 1), std::clamp(start.y, 0, H - 1));
+        };
+        Position position(rotate(point(0)), rotate(stopCorner(2)), rotate(stopCorner(3)), rotate(point(1)));
+        results.emplace_back(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
+        if (!multiple) break;
+    }
+    return results;
+}
+
+// The cluster of a normalised 17-module pattern.
+template <typename ARRAY>
+int Cluster(const ARRAY& np)
+{
+    return ClusterOf(np);
+}
+
+CodeWord ReadCodeWordAt(BitMatrixCursor<PointT<double>>& cur, int expectedCluster)
+{
+    auto np = NormalizedPattern<8, 17>(ViewOf(cur.readPattern<Runs>()));
+    int cluster = Cluster(np);
+    int code = -1;
+    if (expectedCluster == -1 || cluster == expectedCluster) code = CodewordDecoder::GetCodeword(ToInt(np));
+    return {cluster, code};
+}
+
+} // namespace
+
+CodeWord ReadCodeWord(BitMatrixCursor<PointT<double>>& cur, int expectedCluster)
+{
+    auto start = cur;
+    auto res = ReadCodeWordAt(cur, expectedCluster);
+    if (res) return res;
+    // Retry one pixel to either side of the row: a scan line close to a row boundary may cross into the next row.
+    for (auto side : {start.leftSide(), start.rightSide()}) {
+        auto c = start;
+        c.p += side;
+        if (!c.isIn()) continue;
+        c.setDirection(c.d);
+        auto r = ReadCodeWordAt(c, expectedCluster);
+        if (r) {
+            cur = c;
+            return r;
+        }
+    }
+    return res;
+}
+
+SymbolInfo ReadSymbolInfo(BitMatrixCursor<PointT<double>> topCur, PointT<double> rowSkip, int colWidth, int width,
+                          int height)
+{
+    SymbolInfo res;
+    res.width = width;
+    res.height = height;
+    res.columnWidth = colWidth;
+    int rowsUpper = 0, rowsLower = 0;
+    int clusterMask = 0;
+    // Every step moves by one module (at least a pixel) across the rows: at most height / 2 steps.
+    for (auto start = topCur.p + rowSkip / 2; clusterMask != 0b111 && maxAbsComponent(start - topCur.p) < height / 2;
+         start += rowSkip) {
+        auto cur = topCur;
+        cur.p = start;
+        auto pat = cur.readPatternFromBlack<Runs>(1, colWidth + 2);
+        if (!IsPattern(ViewOf(pat), START_PATTERN)) break;
+        auto cw = ReadCodeWord(cur);
+        if (!cw) continue;
+        if (res.firstRow == -1) res.firstRow = (cw.code / 30) * 3 + cw.cluster / 3;
+        switch (cw.cluster) {
+        case 0:
+            rowsUpper = cw.code % 30;
+            break;
+        case 3:
+            res.ecLevel = (cw.code % 30) / 3;
+            rowsLower = cw.code % 3;
+            break;
+        case 6:
+            res.columns = (cw.code % 30) + 1;
+            break;
+        }
+        clusterMask |= 1 << (cw.cluster / 3);
+    }
+    if ((clusterMask & 0b11) == 0b11) res.rows = 3 * rowsUpper + rowsLower + 1;
+    return res;
+}
+
+SymbolInfo DetectSymbol(BitMatrixCursor<PointT<double>> topCur, int width, int height)
+{
+    auto pat = BitMatrixCursor<PointT<double>>(topCur).readPatternFromBlack<Runs>(1, width / 3);
+    if (!IsPattern(ViewOf(pat), START_PATTERN)) return {};
+
+    int colWidth = Sum(pat);
+    auto rowSkip = std::max(colWidth / 17, 1) * bresenhamDirection(topCur.rightSide());
+    auto top = ReadSymbolInfo(topCur, rowSkip, colWidth, width, height);
+    auto bottomCur = topCur;
+    bottomCur.p += (height - 1) * topCur.rightSide();
+    auto bottom = ReadSymbolInfo(bottomCur, -rowSkip, colWidth, width, height);
+
+    SymbolInfo res = top;
+    res.lastRow = bottom.firstRow;
+    res.rowHeight = static_cast<float>(height) / static_cast<float>(std::abs(res.lastRow - res.firstRow) + 1);
+    if (top.columns != bottom.columns) res.columns = (width + colWidth / 2) / colWidth - 4;
+    return res;
+}
+
+std::vector<int> ReadCodeWords(BitMatrixCursor<PointT<double>> topCur, SymbolInfo info)
+{
+    auto rowSkip = topCur.rightSide();
+    auto startCur = topCur;
+    if (info.firstRow > info.lastRow) {
+        // The rows count upwards in this orientation.
+        startCur.p += (info.height - 1) * rowSkip;
+        rowSkip = -rowSkip;
+        std::swap(info.firstRow, info.lastRow);
+    }
+    std::vector<int> codewords(info.rows * info.columns, -1);
+    if (!info.isValid()) return codewords;
+    int maxColWidth = info.columnWidth * 3 / 2;
+    for (int row = info.firstRow; row < std::min(info.rows, info.lastRow + 1); ++row) {
+        int cluster = (row % 3) * 3;
+        auto cur = startCur;
+        cur.p += static_cast<int>((row - info.firstRow + 0.5) * info.rowHeight) * rowSkip;
+        cur.stepToEdge(8 + cur.isWhite(), maxColWidth); // skip the start pattern
+        ReadCodeWord(cur, cluster);                     // the left row indicator
+        for (int col = 0; col < info.columns && cur.isIn(); ++col)
+            codewords[row * info.columns + col] = ReadCodeWord(cur, cluster).code;
+    }
+    return codewords;
+}
+
+Result Reader::decode(const BinaryBitmap& image) const
+{
+    if (_opts.pureSymbol()) {
+        const BitMatrix* bits = image.getBitMatrix();
+        int left, top, width, height;
+        if (!bits || !bits->findBoundingBox(left, top, width, height, 9) || (width <= 50 && height <= 50)) return {};
+
+        Result res;
+        bool found = false;
+        BitMatrixCursor<PointT<double>> cur(*bits, {left + 0.5, top + 0.5}, {1, 0});
+        int w = width, h = height;
+        for (int i = 0; i < 4 && !found; ++i) {
+            auto info = DetectSymbol(cur, w, h);
+            if (info.isValid()) {
+                auto codewords = ReadCodeWords(cur, info);
+                int ecCount = 2 << info.ecLevel;
+                // Unread cells are erasures; a grid with more of them than can be corrected is no symbol here.
+                std::vector<int> erasures;
+                for (int k = 0; k < static_cast<int>(codewords.size()); ++k)
+                    if (codewords[k] == -1) {
+                        erasures.push_back(k);
+                        codewords[k] = 0;
+                    }
+                if (static_cast<int>(erasures.size()) <= ecCount / 2) {
+                    auto decoderResult = DecodeCodewords(codewords, ecCount, erasures);
+                    int right = left + width - 1, bottom = top + height - 1;
+                    Position position({left, top}, {right, top}, {right, bottom}, {left, bottom});
+                    res = Result(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
+                }
+                found = true;
+            } else {
+                cur.p += cur.d * (w - 1);
+                cur.setDirection({-cur.d.y, cur.d.x});
+                std::swap(w, h);
+            }
+        }
+        // Only an unreadable grid falls through to the general search.
+        if (found && res.format() != BarcodeFormat::None && res.error().type() != Error::Checksum) return res;
+        if (!found) return res;
+    }
+    return FirstOrDefault(DoDecode(image, false, _opts.scanRotated(), _opts.reportErrors()));
+}
+
+Results Reader::decode(const BinaryBitmap& image, [[maybe_unused]] int maxSymbols) const
+{
+    return DoDecode(image, true, _opts.scanRotated(), _opts.reportErrors());
+}
+
+} // namespace Ormix::Pdf417
