@@ -3,14 +3,17 @@
  */
 
 // Symbols written by the encoder, read back codeword by codeword through the pattern table and decoded by the
-// modulus-929 error correction and the bit-stream decoder.
+// modulus-929 error correction and the bit-stream decoder, and written by the writer as images and read by
+// ReadBarcodes.
 
 #include "DecoderResult.h"
+#include "ReadBarcode.h"
 #include "TextEncoder.h"
 #include "Utf.h"
 #include "pdf417/PDFCodewordDecoder.h"
 #include "pdf417/PDFEncoder.h"
 #include "pdf417/PDFErrorCorrection.h"
+#include "pdf417/PDFWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,20 @@ Decoded ReadBack(const BarcodeMatrix& m, int level, bool compact)
     d.valid = res.isValid();
     d.bytes.assign(res.content().bytes.begin(), res.content().bytes.end());
     d.text = res.content().text(TextMode::Plain);
+    return d;
+}
+
+// The writer's image of the same symbol, read by the library's reader (general or pure path).
+Decoded ReadImage(const BitMatrix& image, bool pure)
+{
+    const auto lum = ToMatrix<std::uint8_t>(image, 0, 255);
+    const auto options = ReaderOptions().formats(BarcodeFormat::PDF417).pureSymbol(pure).textMode(TextMode::Plain);
+    const auto results = ReadBarcodes(ImageView(lum.data(), lum.width(), lum.height(), ImageFormat::Lum), options);
+    Decoded d;
+    if (results.size() != 1) return d;
+    d.valid = results.front().isValid();
+    d.bytes.assign(results.front().bytes().begin(), results.front().bytes().end());
+    d.text = results.front().text(TextMode::Plain);
     return d;
 }
 
@@ -128,11 +145,16 @@ TEST(PDF417WriterRoundTripTest, SeededTexts)
         encoder.encoding = c.encoding;
         encoder.compact = i % 5 == 0;
         const int level = static_cast<int>(i % 9);
+        Writer writer;
+        writer.setCompaction(c.compaction).setEncoding(c.encoding).setCompact(encoder.compact);
+        writer.setErrorCorrectionLevel(level).setMargin(2 + static_cast<int>(i % 4) * 5);
         if (i % 3 == 0) {
             const int minCols = std::uniform_int_distribution<int>(1, 30)(rng);
             const int minRows = std::uniform_int_distribution<int>(3, 90)(rng);
-            encoder.setDimensions(minCols, std::uniform_int_distribution<int>(minCols, 30)(rng), minRows,
-                                  std::uniform_int_distribution<int>(minRows, 90)(rng));
+            const int maxCols = std::uniform_int_distribution<int>(minCols, 30)(rng);
+            const int maxRows = std::uniform_int_distribution<int>(minRows, 90)(rng);
+            encoder.setDimensions(minCols, maxCols, minRows, maxRows);
+            writer.setDimensions(minCols, maxCols, minRows, maxRows);
         }
         BarcodeMatrix m;
         try {
@@ -151,6 +173,13 @@ TEST(PDF417WriterRoundTripTest, SeededTexts)
             EXPECT_EQ(d.bytes, TextEncoder::FromUnicode(c.text, CharacterSet::Unknown)) << "case " << i;
         else
             EXPECT_EQ(d.text, ToUtf8(c.text)) << "case " << i;
+
+        // the image, at 1 to 3 pixels per module, turned for every other case
+        const int scale = static_cast<int>(i % 3) + 1;
+        const int w = scale * m.width(), h = scale * 4 * m.height();
+        const Decoded img = ReadImage(i % 2 ? writer.encode(c.text, w, h) : writer.encode(c.text, h, w), i % 4 == 1);
+        ASSERT_TRUE(img.valid) << "image, case " << i << " " << testing::PrintToString(c.text);
+        EXPECT_EQ(img.bytes, d.bytes) << "image, case " << i;
         ++checked;
     }
     // most cases fit: the size limits are not what this test is about
