@@ -17,4 +17,5 @@
 #include "ReadBarcode.h"
 #include "ReaderOptions.h"
 #include "Version.h"
+#include "pdf417/PDFWriter.h"
 #include "qrcode/QRWriter.h"

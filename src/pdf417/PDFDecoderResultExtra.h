@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "CustomData.h"
+#include "../CustomData.h"
 
 #include <cstdint>
 #include <string>

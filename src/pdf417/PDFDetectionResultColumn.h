@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "Nullable.h"
+#include "../Nullable.h"
 #include "PDFBoundingBox.h"
 #include "PDFCodeword.h"
 

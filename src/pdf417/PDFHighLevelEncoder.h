@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "CharacterSet.h"
+#include "../CharacterSet.h"
 
 #include <string>
 #include <vector>

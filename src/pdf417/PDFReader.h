@@ -3,8 +3,8 @@
  */
 #pragma once
 
-#include "BitMatrixCursor.h"
-#include "Reader.h"
+#include "../BitMatrixCursor.h"
+#include "../Reader.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
  */
 #pragma once
 
-#include "Nullable.h"
-#include "ResultPoint.h"
+#include "../Nullable.h"
+#include "../ResultPoint.h"
 
 namespace Ormix {
 

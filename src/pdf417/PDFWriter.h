@@ -3,8 +3,8 @@
  */
 #pragma once
 
-#include "BitMatrix.h"
-#include "CharacterSet.h"
+#include "../BitMatrix.h"
+#include "../CharacterSet.h"
 #include "PDFHighLevelEncoder.h"
 
 #include <memory>
