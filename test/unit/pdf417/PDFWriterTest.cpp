@@ -117,6 +117,9 @@ TEST(PDF417WriterTest, Errors)
     }
     EXPECT_THROW(Writer().setErrorCorrectionLevel(9).encode(L"A", 0, 0), std::invalid_argument);
     EXPECT_THROW(Writer().setDimensions(1, 30, 2, 30), std::invalid_argument);
-    // a margin that does not fit the int range
+    // sizes that do not fit the int range: an exception, not an overflow
     EXPECT_THROW(Writer().setMargin(0x7FFFFFF0).encode(L"A", 0, 0), std::invalid_argument);
+    EXPECT_THROW(Writer().encode(L"A", 0x7FFFFFFF, 0x7FFFFFFF), std::invalid_argument);
+    // negative sizes give the natural size
+    EXPECT_EQ(Writer().encode(L"ABCDE", -5, -5), Writer().encode(L"ABCDE", 0, 0));
 }
