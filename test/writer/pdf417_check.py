@@ -113,6 +113,23 @@ def zint_case(ormix, workdir, i, kind, text, eci, rng):
     return ("zint-compact" if compact else "zint", kind, level, check(ormix, path, text, eci, cmd))
 
 
+def check_cli(ormix, workdir):
+    """The command's PDF417 failures: one line on stderr and exit status 2."""
+    problems = []
+    path = os.path.join(workdir, "x.png")
+    for args, message in [
+        (["", path], "Found empty contents"),
+        (["a" * 3000, path], "Encoded message contains to many code words, message too big"),
+        (["\u20ac", path], "Unexpected charcode"),
+        (["--ecc", "9", "x", path], "invalid error-correction level '9' (0 to 8, or L, M, Q, H)"),
+    ]:
+        r = subprocess.run([ormix, "write", "--format", "PDF417", *args], capture_output=True)
+        err = r.stderr.decode(errors="replace")
+        if r.returncode != 2 or err != f"ormix write: {message}\n":
+            problems.append(f"{args[:-1]!r:.40}: status {r.returncode}, stderr {err!r}, expected {message!r}")
+    return problems
+
+
 def main():
     ormix = sys.argv[1] if len(sys.argv) > 1 else "build/release/cli/ormix"
     if not os.access(ormix, os.X_OK):
@@ -127,6 +144,9 @@ def main():
             jobs.append((text, pool.submit(zint_case, ormix, workdir, i, kind, text, eci, random.Random(-i))))
         summary = {}
         failures = 0
+        for problem in check_cli(ormix, workdir):
+            failures += 1
+            print(f"MISS cli {problem}")
         for text, job in jobs:
             writer, kind, level, problem = job.result()
             key = (writer, kind)
@@ -137,7 +157,8 @@ def main():
                 print(f"MISS {writer} {kind} level {level} {text[:40]!r}: {problem}")
     for (writer, kind), (ok, total) in sorted(summary.items()):
         print(f"{writer:13} {kind:11} {ok:4}/{total}")
-    print(f"pdf417-check: {len(jobs) - failures}/{len(jobs)} read back exactly")
+    print(f"pdf417-check: {failures} problems; symbols read back exactly: "
+          f"{sum(ok for ok, _ in summary.values())}/{len(jobs)}")
     return 1 if failures else 0
 
 
