@@ -56,6 +56,7 @@ bool FindGuardPattern(const BitMatrix& matrix, int column, int row, int width, c
                       std::array<int, N>& counters, int& start, int& end)
 {
     counters.fill(0);
+    if (column < 0 || column >= width || row < 0 || row >= matrix.height()) return false;
     const uint8_t* line = matrix.row(row);
     int patternStart = column;
     for (int drift = 0; line[patternStart] && patternStart > 0 && drift < MAX_PIXEL_DRIFT; ++drift) --patternStart;
@@ -93,9 +94,46 @@ bool FindGuardPattern(const BitMatrix& matrix, int column, int row, int width, c
     return false;
 }
 
+// The area of a symbol found before, where the search for further start patterns does not look.
+struct Box
+{
+    int left, top, right, bottom;
+    bool contains(int x, int y) const noexcept { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+Box BoxOf(const Detector::Vertices& v)
+{
+    Box b{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 0, 0};
+    for (const auto& p : v)
+        if (p.hasValue()) {
+            b.left = std::min(b.left, static_cast<int>(p.value().x));
+            b.right = std::max(b.right, static_cast<int>(p.value().x));
+            b.top = std::min(b.top, static_cast<int>(p.value().y));
+            b.bottom = std::max(b.bottom, static_cast<int>(p.value().y));
+        }
+    b.left -= MAX_PIXEL_DRIFT;
+    return b;
+}
+
+// The guard pattern on a row from `column`, passing over the areas of symbols found before.
+template <size_t N>
+bool FindGuardPatternOutside(const BitMatrix& matrix, int column, int row, int width, const std::array<int, N>& pattern,
+                             std::array<int, N>& counters, int& start, int& end, const std::vector<Box>& exclude)
+{
+    // Every retry starts right of a box that lies further right than the last: at most one per box.
+    for (size_t tries = 0; tries <= exclude.size() && column < width; ++tries) {
+        if (!FindGuardPattern(matrix, column, row, width, pattern, counters, start, end)) return false;
+        auto box = std::find_if(exclude.begin(), exclude.end(), [&](const Box& b) { return b.contains(start, row); });
+        if (box == exclude.end()) return true;
+        column = std::max(column + 1, box->right + 1);
+    }
+    return false;
+}
+
 template <size_t N>
 std::array<Nullable<ResultPoint>, 4> FindRowsWithPattern(const BitMatrix& matrix, int height, int width, int startRow,
-                                                         int startColumn, const std::array<int, N>& pattern)
+                                                         int startColumn, const std::array<int, N>& pattern,
+                                                         const std::vector<Box>& exclude = {}, int minTopRow = -1)
 {
     std::array<Nullable<ResultPoint>, 4> result;
     std::array<int, N> counters{};
@@ -103,10 +141,10 @@ std::array<Nullable<ResultPoint>, 4> FindRowsWithPattern(const BitMatrix& matrix
     bool found = false;
     int row = startRow;
     for (; row < height; row += ROW_STEP) {
-        if (FindGuardPattern(matrix, startColumn, row, width, pattern, counters, start, end)) {
+        if (FindGuardPatternOutside(matrix, startColumn, row, width, pattern, counters, start, end, exclude)) {
             // Climb to the first row with the pattern, but not into rows scanned before.
             int s = 0, e = 0;
-            while (row - 1 > startRow &&
+            while (row - 1 > (minTopRow >= 0 ? minTopRow : startRow) &&
                    FindGuardPattern(matrix, startColumn, row - 1, width, pattern, counters, s, e)) {
                 start = s;
                 end = e;
@@ -144,7 +182,7 @@ std::array<Nullable<ResultPoint>, 4> FindRowsWithPattern(const BitMatrix& matrix
     return result;
 }
 
-Detector::Vertices FindVertices(const BitMatrix& matrix, int startRow, int startColumn)
+Detector::Vertices FindVertices(const BitMatrix& matrix, int startRow, int startColumn, const std::vector<Box>& exclude)
 {
     int height = matrix.height();
     int width = matrix.width();
@@ -152,11 +190,14 @@ Detector::Vertices FindVertices(const BitMatrix& matrix, int startRow, int start
     auto copy = [&result](const std::array<Nullable<ResultPoint>, 4>& tmp, const std::array<int, 4>& indexes) {
         for (int i = 0; i < 4; ++i) result[indexes[i]] = tmp[i];
     };
-    copy(FindRowsWithPattern(matrix, height, width, startRow, startColumn, START_PATTERN), INDEXES_START_PATTERN);
+    copy(FindRowsWithPattern(matrix, height, width, startRow, startColumn, START_PATTERN, exclude),
+         INDEXES_START_PATTERN);
     if (result[4].hasValue()) {
         int column = static_cast<int>(result[4].value().x);
         int row = static_cast<int>(result[4].value().y);
-        copy(FindRowsWithPattern(matrix, height, width, row, column, STOP_PATTERN), INDEXES_STOP_PATTERN);
+        // The stop pattern of a tilted symbol may begin above the start pattern's first row.
+        copy(FindRowsWithPattern(matrix, height, width, row, column, STOP_PATTERN, {}, std::max(0, startRow - 1)),
+             INDEXES_STOP_PATTERN);
     }
     return result;
 }
@@ -164,25 +205,26 @@ Detector::Vertices FindVertices(const BitMatrix& matrix, int startRow, int start
 std::list<Detector::Vertices> DetectSymbols(bool multiple, const BitMatrix& bitMatrix)
 {
     std::list<Detector::Vertices> barcodeCoordinates;
+    std::vector<Box> found;
     int row = 0;
     int column = 0;
+    int bandTop = 0;
     bool foundBarcodeInRow = false;
     while (row < bitMatrix.height()) {
-        auto vertices = FindVertices(bitMatrix, row, column);
+        auto vertices = FindVertices(bitMatrix, row, column, found);
         if (!vertices[0].hasValue() && !vertices[3].hasValue()) {
             if (!foundBarcodeInRow) break;
-            // Continue below the symbols found so far.
+            // Continue from column 0 just below the top of the first symbol of this band: symbols side by side
+            // need not be level, and the areas of the symbols found are passed over. Each band starts lower.
             foundBarcodeInRow = false;
             column = 0;
-            for (const auto& coords : barcodeCoordinates) {
-                if (coords[1].hasValue()) row = std::max(row, static_cast<int>(coords[1].value().y));
-                if (coords[3].hasValue()) row = std::max(row, static_cast<int>(coords[3].value().y));
-            }
-            row += ROW_STEP;
+            row = bandTop + ROW_STEP;
             continue;
         }
+        if (!foundBarcodeInRow) bandTop = static_cast<int>(vertices[0].value().y);
         foundBarcodeInRow = true;
         barcodeCoordinates.push_back(vertices);
+        found.push_back(BoxOf(vertices));
         if (!multiple) break;
         // Continue to the right of this symbol.
         const auto& next = vertices[2].hasValue() ? vertices[2] : vertices[4];
@@ -219,6 +261,34 @@ Detector::Result DetectIn(const BitMatrix& bits, std::shared_ptr<const BitMatrix
 }
 
 } // namespace
+
+std::vector<Detector::Result> Detector::DetectAll(const BinaryBitmap& image, bool scanRotated)
+{
+    std::vector<Result> results;
+    const BitMatrix* bits = image.getBitMatrix();
+    if (!bits) return results;
+    std::shared_ptr<const BitMatrix> original(bits, [](const BitMatrix*) {});
+    for (bool rotate90 : {false, true}) {
+        if (rotate90 && !scanRotated) break;
+        if (!HasStartPattern(*bits, rotate90)) continue;
+        std::shared_ptr<const BitMatrix> current = original;
+        if (rotate90) {
+            auto copy = std::make_shared<BitMatrix>(bits->copy());
+            copy->rotate90();
+            current = copy;
+        }
+        for (int half : {0, 180}) {
+            if (half) {
+                auto copy = std::make_shared<BitMatrix>(current->copy());
+                copy->rotate180();
+                current = copy;
+            }
+            auto points = DetectSymbols(true, *current);
+            if (!points.empty()) results.push_back({current, std::move(points), (rotate90 ? 90 : 0) + half});
+        }
+    }
+    return results;
+}
 
 bool HasStartPattern(const BitMatrix& bits, bool rotate90)
 {

@@ -9,6 +9,7 @@
 #include <array>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace Ormix {
 
@@ -38,6 +39,10 @@ public:
 
     /// Searches a bit matrix directly.
     static Result Detect(const BitMatrix& bits, bool multiple, bool scanRotated);
+
+    /// Every symbol in every orientation (0 and 180 degrees, and with scanRotated 90 and 270): one result per
+    /// orientation that holds symbols, so that symbols printed in different directions are all found.
+    static std::vector<Result> DetectAll(const BinaryBitmap& image, bool scanRotated);
 };
 
 using DetectorOutput = Detector::Result;

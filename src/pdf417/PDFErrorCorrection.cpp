@@ -83,6 +83,13 @@ bool RunEuclideanAlgorithm(ModulusPoly a, ModulusPoly b, int R, ModulusPoly& sig
 
 bool CorrectErrors(std::vector<int>& codewords, const std::vector<int>& erasures, int ecCount)
 {
+    int errorsCorrected = 0;
+    return CorrectErrors(codewords, erasures, ecCount, errorsCorrected);
+}
+
+bool CorrectErrors(std::vector<int>& codewords, const std::vector<int>& erasures, int ecCount, int& errorsCorrected)
+{
+    errorsCorrected = 0;
     if (ecCount < 0 || ecCount > 512 || static_cast<int>(erasures.size()) > ecCount / 2 + 3) return false;
     if (codewords.empty()) return false;
     for (int cw : codewords)
@@ -112,13 +119,22 @@ bool CorrectErrors(std::vector<int>& codewords, const std::vector<int>& erasures
         if (position < 0) return false;
         codewords[position] = field.subtract(codewords[position], magnitudes[i]);
     }
+    errorsCorrected = static_cast<int>(locations.size());
     return true;
 }
 
 DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount, const std::vector<int>& erasures)
 {
+    return DecodeCodewords(codewords, ecCount, erasures, ecCount);
+}
+
+DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount, const std::vector<int>& erasures,
+                              int maxErrors)
+{
     if (codewords.empty()) return FormatError();
-    if (!CorrectErrors(codewords, erasures, ecCount)) return ChecksumError();
+    int errorsCorrected = 0;
+    if (!CorrectErrors(codewords, erasures, ecCount, errorsCorrected) || errorsCorrected > maxErrors)
+        return ChecksumError();
 
     int n = static_cast<int>(codewords.size());
     if (n < 4) return FormatError();

@@ -13,6 +13,7 @@
 #include "PDFErrorCorrection.h"
 #include "PDFScanningDecoder.h"
 #include "Pattern.h"
+#include "PerspectiveTransform.h"
 
 #include <algorithm>
 #include <array>
@@ -49,11 +50,39 @@ int GetMaxCodewordWidth(const Detector::Vertices& p)
                      ColumnWidth(p[1], p[5], false, 0), ColumnWidth(p[7], p[3], true, 0)});
 }
 
-Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, bool reportErrors)
+// The symbol between the outer corners of its start and stop patterns, resampled so that its rows are level
+// (a tilted or perspective symbol), with a quiet zone and at least 3 pixels per module. Empty when the corners
+// are not all known or do not form a plausible quadrilateral.
+BitMatrix SampleUpright(const BitMatrix& bits, const Detector::Vertices& v)
 {
-    Results results;
-    auto detected = Detector::Detect(image, multiple, scanRotated);
-    if (detected.points.empty()) return results;
+    for (int i : {0, 1, 2, 3, 4})
+        if (v[i] == nullptr) return {};
+    PointF tl = v[0].value(), bl = v[1].value(), tr = v[2].value(), br = v[3].value();
+    double moduleSize = distance(PointF(v[4].value()), tl) / 17;
+    if (!(moduleSize >= 0.5)) return {};
+    double scale = std::clamp(3 / moduleSize, 1.0, 4.0);
+    double w = std::max(distance(tl, tr), distance(bl, br)) * scale;
+    double h = std::max(distance(tl, bl), distance(tr, br)) * scale;
+    double margin = std::ceil(4 * moduleSize * scale);
+    constexpr double MAX_SIDE = 4096;
+    if (!(w > 0 && h > 0 && w + 2 * margin < MAX_SIDE && h + 2 * margin < MAX_SIDE)) return {};
+    QuadrilateralF dst({margin, margin}, {margin + w, margin}, {margin + w, margin + h}, {margin, margin + h});
+    // The corners are pixel positions; their pixels' centres are half a pixel further in.
+    QuadrilateralF src(tl + PointF(0.5, 0.5), tr + PointF(0.5, 0.5), br + PointF(0.5, 0.5), bl + PointF(0.5, 0.5));
+    PerspectiveTransform toSource(dst, src);
+    if (!toSource.isValid()) return {};
+    int width = static_cast<int>(w + 2 * margin), height = static_cast<int>(h + 2 * margin);
+    BitMatrix res(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            auto p = toSource(PointF(x + 0.5, y + 0.5));
+            if (bits.isIn(p) && bits.get(p)) res.set(x, y);
+        }
+    return res;
+}
+
+void DecodeDetected(const Detector::Result& detected, bool multiple, bool reportErrors, Results& results)
+{
     const BitMatrix& bits = *detected.bits;
     const int W = bits.width(), H = bits.height();
 
@@ -73,6 +102,19 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
     for (const auto& points : detected.points) {
         auto decoderResult = ScanningDecoder::Decode(bits, points[4], points[5], points[6], points[7],
                                                      GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
+        if (!decoderResult.isValid()) {
+            // A tilted or distorted symbol: read it once more with its rows levelled.
+            auto upright = SampleUpright(bits, points);
+            if (!upright.empty()) {
+                auto found = Detector::Detect(upright, false, false);
+                if (!found.points.empty() && found.rotation == 0) {
+                    const auto& up = found.points.front();
+                    auto second = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7],
+                                                          GetMinCodewordWidth(up), GetMaxCodewordWidth(up));
+                    if (second.isValid()) decoderResult = std::move(second);
+                }
+            }
+        }
         if (!decoderResult.isValid(reportErrors)) continue;
 
         auto point = [&](int i) {
@@ -90,6 +132,18 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
         Position position(rotate(point(0)), rotate(stopCorner(2)), rotate(stopCorner(3)), rotate(point(1)));
         results.emplace_back(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
         if (!multiple) break;
+    }
+}
+
+Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, bool reportErrors)
+{
+    Results results;
+    if (multiple) {
+        for (const auto& detected : Detector::DetectAll(image, scanRotated))
+            DecodeDetected(detected, true, reportErrors, results);
+    } else {
+        auto detected = Detector::Detect(image, false, scanRotated);
+        if (!detected.points.empty()) DecodeDetected(detected, false, reportErrors, results);
     }
     return results;
 }
