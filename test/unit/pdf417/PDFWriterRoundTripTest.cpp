@@ -60,12 +60,11 @@ Decoded ReadImage(const BitMatrix& image, bool pure)
 {
     const auto lum = ToMatrix<std::uint8_t>(image, 0, 255);
     const auto options = ReaderOptions().formats(BarcodeFormat::PDF417).pureSymbol(pure).textMode(TextMode::Plain);
-    const auto results = ReadBarcodes(ImageView(lum.data(), lum.width(), lum.height(), ImageFormat::Lum), options);
+    const Result result = ReadBarcode(ImageView(lum.data(), lum.width(), lum.height(), ImageFormat::Lum), options);
     Decoded d;
-    if (results.size() != 1) return d;
-    d.valid = results.front().isValid();
-    d.bytes.assign(results.front().bytes().begin(), results.front().bytes().end());
-    d.text = results.front().text(TextMode::Plain);
+    d.valid = result.isValid();
+    d.bytes.assign(result.bytes().begin(), result.bytes().end());
+    d.text = result.text(TextMode::Plain);
     return d;
 }
 
