@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,4 +129,28 @@ TEST(PDF417HighLevelEncoderTest, CodewordsAreInRange)
     for (auto compaction : {Compaction::Auto, Compaction::Text, Compaction::Byte})
         for (const std::wstring& msg : {all, std::wstring(all.rbegin(), all.rend()), L"a1;" + all, L"1;;" + all})
             for (int cw : Encode(msg, compaction)) ASSERT_TRUE(cw >= 0 && cw <= 928) << cw;
+}
+
+TEST(PDF417HighLevelEncoderTest, ArbitraryInputEitherEncodesOrIsRefused)
+{
+    // any code points (NUL, surrogates, beyond U+10FFFF, negative wchar_t) in every character set and compaction:
+    // codewords 0..928 or std::invalid_argument, nothing else
+    std::mt19937 rng(929);
+    const std::vector<std::pair<int, int>> ranges = {{0, 0x7F},        {0x80, 0xFF},        {0x100, 0xFFFF},
+                                                     {0xD800, 0xDFFF}, {0x10000, 0x10FFFF}, {0x110000, 0x7FFFFFFF}};
+    for (int i = 0; i < 3000; ++i) {
+        std::wstring msg(std::uniform_int_distribution<int>(1, 40)(rng), L'A');
+        const auto& [lo, hi] = ranges[i % ranges.size()];
+        for (auto& c : msg)
+            c = static_cast<wchar_t>(std::uniform_int_distribution<int>(0, 3)(rng)
+                                         ? std::uniform_int_distribution<int>(lo, hi)(rng)
+                                         : std::uniform_int_distribution<int>(0x20, 0x7E)(rng));
+        if (i % 97 == 0) msg[0] = static_cast<wchar_t>(-1 - i);
+        const auto encoding = static_cast<CharacterSet>(i % static_cast<int>(CharacterSet::CharsetCount));
+        const auto compaction = static_cast<Compaction>(i % 4);
+        try {
+            for (int cw : Encode(msg, compaction, encoding)) ASSERT_TRUE(cw >= 0 && cw <= 928) << cw;
+        } catch (const std::invalid_argument&) {
+        }
+    }
 }
