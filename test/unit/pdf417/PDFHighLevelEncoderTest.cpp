@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
