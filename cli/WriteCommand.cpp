@@ -52,6 +52,9 @@ std::string Extension(const std::string& path)
 
 // Pixels per module when neither --size nor --scale is given: enough for phone cameras and image readers.
 constexpr int DEFAULT_SCALE = 4;
+// The bar height of linear symbols in modules when neither --size nor --scale sets one: a little over half the
+// width of an EAN-13 symbol with its quiet zone, as printed.
+constexpr int LINEAR_HEIGHT = 60;
 // A bound on --scale far beyond any print use, so that the pixel count stays well within memory.
 constexpr int MAX_SCALE = 100;
 
@@ -93,7 +96,8 @@ std::string WriteUsage()
            "Writes TEXT (UTF-8) as a barcode symbol to OUTPUT; the extension picks the file type:\n"
            "  .png (8-bit grey), .svg, .pgm (8-bit grey map), .txt (text art); '-' prints block characters.\n"
            "Options:\n"
-           "  --format FORMAT   the symbology (QRCode, PDF417)\n"
+           "  --format FORMAT   the symbology: QRCode, EAN-13, EAN-8, UPC-A, UPC-E, Code128, Code39, Code93,\n"
+           "                    Codabar, ITF, PDF417\n"
            "  --ecc LEVEL       error-correction level 0 (least) to 8 (most); for QR Code also L, M, Q or H\n"
            "                    (default: the symbology's own, L for QR Code)\n"
            "  --margin N        quiet zone in modules (default 4)\n"
@@ -182,7 +186,9 @@ int RunWriteCommand(const std::vector<std::string>& args)
         const bool raster = ext == "png" || ext == "pgm";
         if (raster && (scale || (width == 0 && height == 0))) {
             const int s = scale.value_or(DEFAULT_SCALE);
-            const auto w = static_cast<long long>(matrix.width()) * s, h = static_cast<long long>(matrix.height()) * s;
+            // a linear writer gives one row: its bars get the height of a printed symbol
+            const int rows = matrix.height() == 1 && height == 0 ? LINEAR_HEIGHT : matrix.height();
+            const auto w = static_cast<long long>(matrix.width()) * s, h = static_cast<long long>(rows) * s;
             if (w > 65535 || h > 65535) return Fail("the image would exceed 65535 pixels on a side");
             matrix = writer.encode(text, std::max(width, static_cast<int>(w)), std::max(height, static_cast<int>(h)));
         }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes varied QR Code symbols with `ormix write` and checks that zbarimg reads each back exactly.
+"""Writes varied QR Code and linear symbols with `ormix write` and checks that zbarimg reads each back exactly.
 
 The texts cover every data mode (numeric, alphanumeric, byte, Kanji) and the character sets that ZBar
 interprets (no ECI for ASCII, ECI 3 ISO-8859-1, ECI 26 UTF-8, Shift_JIS), all four error-correction levels,
@@ -64,6 +64,70 @@ def make_cases(rng):
         cases.append({"text": text, "kind": kind, "charset": charset, "ecc": ecc, "margin": margin,
                       "size": f"{side}x{side}"})
     return cases
+
+
+def check_digit(digits):
+    odd = sum(int(d) for d in digits[::-1][0::2])
+    even = sum(int(d) for d in digits[::-1][1::2])
+    return str((10 - (3 * odd + even) % 10) % 10)
+
+
+def upce_to_upca(upce):
+    ns, d = upce[0], upce[1:7]
+    last = d[5]
+    if last in "012":
+        body = d[0:2] + last + "0000" + d[2:5]
+    elif last == "3":
+        body = d[0:3] + "00000" + d[3:5]
+    elif last == "4":
+        body = d[0:4] + "00000" + d[4]
+    else:
+        body = d[0:5] + "0000" + last
+    return ns + body
+
+
+def make_linear_cases(rng):
+    """20 seeded random valid texts per linear format, each with the text zbarimg reports for it (ZBar gives UPC-A
+    and UPC-E in their 13-digit EAN-13 form and Codabar with its start and stop characters)."""
+    digits = lambda n: "".join(rng.choice("0123456789") for _ in range(n))
+    printable = "".join(chr(c) for c in range(0x20, 0x7F))
+    code39 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"
+    cases = []
+    for _ in range(20):
+        t = digits(12)
+        cases.append(("EAN-13", t, t + check_digit(t)))
+        t = digits(7)
+        cases.append(("EAN-8", t, t + check_digit(t)))
+        t = digits(11)
+        cases.append(("UPC-A", t, "0" + t + check_digit(t)))
+        t = "0" + digits(6)  # ZBar reads number system 0 only
+        upca = upce_to_upca(t)
+        cases.append(("UPC-E", t, "0" + upca + check_digit(upca)))
+        t = "".join(rng.choice(printable) for _ in range(rng.randint(1, 40)))
+        cases.append(("Code128", t, t))
+        t = "".join(rng.choice(code39) for _ in range(rng.randint(1, 30))).strip() or "A"
+        cases.append(("Code39", t, t))
+        t = "".join(rng.choice(printable) for _ in range(rng.randint(1, 30)))
+        cases.append(("Code93", t, t))
+        t = rng.choice("ABCD") + "".join(rng.choice("0123456789-$:/.+") for _ in range(rng.randint(3, 20))) + \
+            rng.choice("ABCD")
+        cases.append(("Codabar", t, t))
+        t = digits(2 * rng.randint(3, 15))
+        cases.append(("ITF", t, t))
+    return cases
+
+
+def run_linear(ormix, workdir, index, case):
+    fmt, text, expected = case
+    path = os.path.join(workdir, f"linear{index:03}.png")
+    w = subprocess.run([ormix, "write", "--format", fmt, "--", text, path], capture_output=True)
+    if w.returncode != 0 or not os.path.exists(path):
+        return f"ormix write failed ({w.returncode}): {w.stderr.decode(errors='replace').strip()}"
+    r = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", path], capture_output=True)
+    got = r.stdout.decode("utf-8", errors="replace").removesuffix("\n")
+    if r.returncode != 0:
+        return "zbarimg found nothing"
+    return None if got == expected else f"zbarimg read {got!r}, expected {expected!r}"
 
 
 def run(ormix, workdir, index, case):
@@ -149,12 +213,21 @@ def main():
                 if failures <= 20:
                         print(f"case {i} ({case['kind']}, {len(case['text'])} characters, ecc {case['ecc']}, "
                           f"charset {case['charset']}): {error}")
+        linear = make_linear_cases(random.Random(20261223))
+        linear_failures = 0
+        for case, error in zip(linear, pool.map(lambda ic: run_linear(ormix, workdir, *ic), enumerate(linear))):
+            if error:
+                linear_failures += 1
+                print(f"{case[0]} {case[1]!r}: {error}")
+        failures += linear_failures
         problems = check_cli(ormix, workdir)
     for p in problems:
         print(f"ormix write: {p}")
     kinds = sorted({c["kind"] for c in cases})
-    print(f"zbar-check: {len(cases) - failures} of {len(cases)} symbols read back exactly by zbarimg "
-          f"({', '.join(kinds)}; levels L, M, Q, H)")
+    print(f"zbar-check: {len(cases) - (failures - linear_failures)} of {len(cases)} QR Code symbols read back exactly by "
+          f"zbarimg ({', '.join(kinds)}; levels L, M, Q, H)")
+    print(f"zbar-check: {len(linear) - linear_failures} of {len(linear)} linear symbols (20 per format, no option but "
+          f"the format) read back exactly by zbarimg")
     print(f"zbar-check: {8 + 4 - len(problems)} of 12 command checks passed (messages, exit status, outputs)")
     return 1 if failures or problems else 0
 
