@@ -135,51 +135,47 @@ std::array<Nullable<ResultPoint>, 4> FindRowsWithPattern(const BitMatrix& matrix
                                                          int startColumn, const std::array<int, N>& pattern,
                                                          const std::vector<Box>& exclude = {}, int minTopRow = -1)
 {
-    std::array<Nullable<ResultPoint>, 4> result;
     std::array<int, N> counters{};
-    int start = 0, end = 0;
-    bool found = false;
-    int row = startRow;
-    for (; row < height; row += ROW_STEP) {
-        if (FindGuardPatternOutside(matrix, startColumn, row, width, pattern, counters, start, end, exclude)) {
-            // Climb to the first row with the pattern, but not into rows scanned before.
-            int s = 0, e = 0;
-            while (row - 1 > (minTopRow >= 0 ? minTopRow : startRow) &&
-                   FindGuardPattern(matrix, startColumn, row - 1, width, pattern, counters, s, e)) {
-                start = s;
-                end = e;
-                --row;
-            }
-            result[0] = ResultPoint(start, row);
-            result[1] = ResultPoint(end, row);
-            found = true;
-            break;
-        }
-    }
-    if (!found) return {};
-
-    int topRow = row;
-    int prevStart = start, prevEnd = end;
-    int lastGoodRow = topRow;
-    int skipped = 0;
-    for (int r = topRow + 1; r < height; ++r) {
+    // A hit that does not extend over enough rows (noise, a fragment) does not end the search: the next
+    // candidate is looked for below it. Each candidate costs at most its rows plus the skipped ones.
+    for (int row = startRow; row < height; row += ROW_STEP) {
+        int start = 0, end = 0;
+        if (!FindGuardPatternOutside(matrix, startColumn, row, width, pattern, counters, start, end, exclude))
+            continue;
+        // Climb to the first row with the pattern, but not into rows scanned before.
+        int topRow = row;
         int s = 0, e = 0;
-        if (FindGuardPattern(matrix, prevStart, r, width, pattern, counters, s, e) &&
-            std::abs(prevStart - s) < MAX_PATTERN_DRIFT && std::abs(prevEnd - e) < MAX_PATTERN_DRIFT) {
-            prevStart = s;
-            prevEnd = e;
-            lastGoodRow = r;
-            skipped = 0;
-        } else if (skipped > SKIPPED_ROW_COUNT_MAX) {
-            break;
-        } else {
-            ++skipped;
+        while (topRow - 1 > (minTopRow >= 0 ? minTopRow : startRow) &&
+               FindGuardPattern(matrix, startColumn, topRow - 1, width, pattern, counters, s, e) &&
+               std::abs(s - start) < MAX_PATTERN_DRIFT) {
+            start = s;
+            end = e;
+            --topRow;
         }
+        int prevStart = start, prevEnd = end;
+        int lastGoodRow = topRow;
+        int skipped = 0;
+        for (int r = topRow + 1; r < height; ++r) {
+            if (FindGuardPattern(matrix, prevStart, r, width, pattern, counters, s, e) &&
+                std::abs(prevStart - s) < MAX_PATTERN_DRIFT && std::abs(prevEnd - e) < MAX_PATTERN_DRIFT) {
+                prevStart = s;
+                prevEnd = e;
+                lastGoodRow = r;
+                skipped = 0;
+            } else if (skipped > SKIPPED_ROW_COUNT_MAX) {
+                break;
+            } else {
+                ++skipped;
+            }
+        }
+        if (lastGoodRow - topRow < BARCODE_MIN_HEIGHT) {
+            row = std::max(row, lastGoodRow);
+            continue;
+        }
+        return {ResultPoint(start, topRow), ResultPoint(end, topRow), ResultPoint(prevStart, lastGoodRow),
+                ResultPoint(prevEnd, lastGoodRow)};
     }
-    if (lastGoodRow - topRow < BARCODE_MIN_HEIGHT) return {};
-    result[2] = ResultPoint(prevStart, lastGoodRow);
-    result[3] = ResultPoint(prevEnd, lastGoodRow);
-    return result;
+    return {};
 }
 
 Detector::Vertices FindVertices(const BitMatrix& matrix, int startRow, int startColumn, const std::vector<Box>& exclude)

@@ -128,8 +128,7 @@ DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount, const st
     return DecodeCodewords(codewords, ecCount, erasures, ecCount);
 }
 
-DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount, const std::vector<int>& erasures,
-                              int maxErrors)
+DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount, const std::vector<int>& erasures, int maxErrors)
 {
     if (codewords.empty()) return FormatError();
     int errorsCorrected = 0;

@@ -6,6 +6,8 @@
 #include "BinaryBitmap.h"
 #include "BitMatrix.h"
 #include "DecoderResult.h"
+#include "HybridBinarizer.h"
+#include "ImageView.h"
 #include "PDFCodewordDecoder.h"
 #include "PDFCodewordPatterns.h"
 #include "PDFDecoderResultExtra.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -50,17 +53,46 @@ int GetMaxCodewordWidth(const Detector::Vertices& p)
                      ColumnWidth(p[1], p[5], false, 0), ColumnWidth(p[7], p[3], true, 0)});
 }
 
-// The symbol between the outer corners of its start and stop patterns, resampled so that its rows are level
-// (a tilted or perspective symbol), with a quiet zone and at least 3 pixels per module. Empty when the corners
-// are not all known or do not form a plausible quadrilateral.
-BitMatrix SampleUpright(const BitMatrix& bits, const Detector::Vertices& v)
+// Where the levelled copy of a symbol comes from: the transform from its pixels to the detector's matrix.
+struct UprightFrame
 {
-    for (int i : {0, 1, 2, 3, 4})
+    PerspectiveTransform toSource;
+    int width = 0, height = 0;
+};
+
+// The symbol between the outer corners of its start and stop patterns, in a frame where its rows are level (a
+// tilted or perspective symbol), with a quiet zone and at least 4 pixels per module. Without a stop pattern the
+// rows are taken square to the start pattern's outer edge, up to the image border. Invalid when the corners do
+// not form a plausible quadrilateral.
+UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, double tilt = 0)
+{
+    for (int i : {0, 1, 4})
         if (v[i] == nullptr) return {};
-    PointF tl = v[0].value(), bl = v[1].value(), tr = v[2].value(), br = v[3].value();
+    PointF tl = v[0].value(), bl = v[1].value();
     double moduleSize = distance(PointF(v[4].value()), tl) / 17;
-    if (!(moduleSize >= 0.5)) return {};
-    double scale = std::clamp(3 / moduleSize, 1.0, 4.0);
+    if (!(moduleSize >= 0.5) || distance(tl, bl) < 1) return {};
+    PointF tr, br;
+    if (v[2] != nullptr && v[3] != nullptr) {
+        tr = v[2].value();
+        br = v[3].value();
+    } else {
+        auto down = normalized(bl - tl);
+        // (0, 1) down gives (1, 0) to the right; under perspective the rows may slope against that by `tilt`.
+        PointF right(down.y * std::cos(tilt) - down.x * std::sin(tilt), -down.x * std::cos(tilt) - down.y * std::sin(tilt));
+        double length = 0;
+        for (auto p : {tl, bl}) {
+            double t = 1e9;
+            if (right.x > 1e-9) t = std::min(t, (bits.width() - 1 - p.x) / right.x);
+            if (right.x < -1e-9) t = std::min(t, -p.x / right.x);
+            if (right.y > 1e-9) t = std::min(t, (bits.height() - 1 - p.y) / right.y);
+            if (right.y < -1e-9) t = std::min(t, -p.y / right.y);
+            length = std::max(length, t);
+        }
+        if (!(length > 17 * moduleSize)) return {};
+        tr = tl + length * right;
+        br = bl + length * right;
+    }
+    double scale = std::clamp(4 / moduleSize, 1.0, 4.0);
     double w = std::max(distance(tl, tr), distance(bl, br)) * scale;
     double h = std::max(distance(tl, bl), distance(tr, br)) * scale;
     double margin = std::ceil(4 * moduleSize * scale);
@@ -69,19 +101,106 @@ BitMatrix SampleUpright(const BitMatrix& bits, const Detector::Vertices& v)
     QuadrilateralF dst({margin, margin}, {margin + w, margin}, {margin + w, margin + h}, {margin, margin + h});
     // The corners are pixel positions; their pixels' centres are half a pixel further in.
     QuadrilateralF src(tl + PointF(0.5, 0.5), tr + PointF(0.5, 0.5), br + PointF(0.5, 0.5), bl + PointF(0.5, 0.5));
-    PerspectiveTransform toSource(dst, src);
-    if (!toSource.isValid()) return {};
-    int width = static_cast<int>(w + 2 * margin), height = static_cast<int>(h + 2 * margin);
-    BitMatrix res(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            auto p = toSource(PointF(x + 0.5, y + 0.5));
+    UprightFrame frame{PerspectiveTransform(dst, src), static_cast<int>(w + 2 * margin),
+                       static_cast<int>(h + 2 * margin)};
+    if (!frame.toSource.isValid()) return {};
+    return frame;
+}
+
+// The levelled copy sampled from the black-and-white matrix (nearest pixel).
+BitMatrix SampleBits(const BitMatrix& bits, const UprightFrame& frame)
+{
+    BitMatrix res(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            auto p = frame.toSource(PointF(x + 0.5, y + 0.5));
             if (bits.isIn(p) && bits.get(p)) res.set(x, y);
         }
     return res;
 }
 
-void DecodeDetected(const Detector::Result& detected, bool multiple, bool reportErrors, Results& results)
+// The levelled copy sampled from the luminance (bilinear) and binarized on its own, which keeps far more of
+// small, blurred modules than resampling black and white. rotation is the turn from the view to the detector's
+// matrix (of size W x H).
+LumImage SampleLuminance(const ImageView& view, const UprightFrame& frame, int rotation, int W, int H)
+{
+    LumImage res(frame.width, frame.height);
+    const int vw = view.width(), vh = view.height();
+    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
+    auto at = [&](int x, int y) { return view.data(std::clamp(x, 0, vw - 1), std::clamp(y, 0, vh - 1))[channel]; };
+    for (int y = 0; y < frame.height; ++y) {
+        uint8_t* out = res.data(0, y);
+        for (int x = 0; x < frame.width; ++x) {
+            auto p = frame.toSource(PointF(x + 0.5, y + 0.5));
+            // Back into the view: the turns map pixel centres (x + .5, y + .5) exactly.
+            PointF q = p;
+            switch (rotation) {
+            case 90:
+                q = {H - p.y, p.x};
+                break;
+            case 180:
+                q = {W - p.x, H - p.y};
+                break;
+            case 270:
+                q = {p.y, W - p.x};
+                break;
+            default:
+                break;
+            }
+            double fx = q.x - 0.5, fy = q.y - 0.5;
+            if (!(fx > -2 && fy > -2 && fx < vw + 1 && fy < vh + 1)) {
+                out[x] = 255;
+                continue;
+            }
+            int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+            double ax = fx - x0, ay = fy - y0;
+            double top = at(x0, y0) * (1 - ax) + at(x0 + 1, y0) * ax;
+            double bottom = at(x0, y0 + 1) * (1 - ax) + at(x0 + 1, y0 + 1) * ax;
+            out[x] = static_cast<uint8_t>(std::lround(top * (1 - ay) + bottom * ay));
+        }
+    }
+    return res;
+}
+
+// Reads a symbol once more from its levelled copy; an empty result when that does not decode.
+DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v)
+{
+    const BitMatrix& bits = *detected.bits;
+    auto decode = [](const BitMatrix& upright) -> DecoderResult {
+        auto found = Detector::Detect(upright, false, false);
+        if (found.points.empty() || found.rotation != 0) return {};
+        const auto& up = found.points.front();
+        auto res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
+                                           GetMaxCodewordWidth(up));
+        return res.isValid() ? std::move(res) : DecoderResult();
+    };
+    const ImageView& view = image.buffer();
+    const bool useLuminance =
+        !image.inverted() && view.data() && (view.pixStride() == 1 || view.format() != ImageFormat::None);
+    // Without a stop pattern the slope of the rows is a guess: try a few around the start pattern's normal.
+    const bool hasStop = v[2] != nullptr && v[3] != nullptr;
+    constexpr double DEG = 3.14159265358979323846 / 180;
+    for (double tilt : {0., 4., -4., 8., -8.}) {
+        if (hasStop && tilt != 0) break;
+        auto frame = UprightFrameOf(bits, v, tilt * DEG);
+        if (!frame.toSource.isValid()) continue;
+        if (useLuminance) {
+            auto lum = SampleLuminance(view, frame, detected.rotation, bits.width(), bits.height());
+            HybridBinarizer binarizer(lum);
+            if (const BitMatrix* upright = binarizer.getBitMatrix()) {
+                auto res = decode(*upright);
+                if (res.isValid()) return res;
+            }
+        } else {
+            auto res = decode(SampleBits(bits, frame));
+            if (res.isValid()) return res;
+        }
+    }
+    return {};
+}
+
+void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
+                    Results& results)
 {
     const BitMatrix& bits = *detected.bits;
     const int W = bits.width(), H = bits.height();
@@ -104,16 +223,8 @@ void DecodeDetected(const Detector::Result& detected, bool multiple, bool report
                                                      GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
         if (!decoderResult.isValid()) {
             // A tilted or distorted symbol: read it once more with its rows levelled.
-            auto upright = SampleUpright(bits, points);
-            if (!upright.empty()) {
-                auto found = Detector::Detect(upright, false, false);
-                if (!found.points.empty() && found.rotation == 0) {
-                    const auto& up = found.points.front();
-                    auto second = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7],
-                                                          GetMinCodewordWidth(up), GetMaxCodewordWidth(up));
-                    if (second.isValid()) decoderResult = std::move(second);
-                }
-            }
+            auto second = DecodeUpright(image, detected, points);
+            if (second.isValid()) decoderResult = std::move(second);
         }
         if (!decoderResult.isValid(reportErrors)) continue;
 
@@ -140,10 +251,10 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
     Results results;
     if (multiple) {
         for (const auto& detected : Detector::DetectAll(image, scanRotated))
-            DecodeDetected(detected, true, reportErrors, results);
+            DecodeDetected(image, detected, true, reportErrors, results);
     } else {
         auto detected = Detector::Detect(image, false, scanRotated);
-        if (!detected.points.empty()) DecodeDetected(detected, false, reportErrors, results);
+        if (!detected.points.empty()) DecodeDetected(image, detected, false, reportErrors, results);
     }
     return results;
 }
@@ -267,6 +378,25 @@ std::vector<int> ReadCodeWords(BitMatrixCursor<PointT<double>> topCur, SymbolInf
     return codewords;
 }
 
+DecoderResult DecodeGrid(BitMatrixCursor<PointT<double>> cur, int width, int height, bool* validInfo)
+{
+    auto info = DetectSymbol(cur, width, height);
+    if (validInfo) *validInfo = info.isValid();
+    if (!info.isValid()) return {};
+    auto codewords = ReadCodeWords(cur, info);
+    int ecCount = 2 << info.ecLevel;
+    // Unread cells are erasures; a grid with more of them than can be corrected is no symbol here (an all-blank
+    // grid would otherwise decode as zeros).
+    std::vector<int> erasures;
+    for (int k = 0; k < static_cast<int>(codewords.size()); ++k)
+        if (codewords[k] == -1) {
+            erasures.push_back(k);
+            codewords[k] = 0;
+        }
+    if (static_cast<int>(erasures.size()) > ecCount / 2) return {};
+    return DecodeCodewords(codewords, ecCount, erasures);
+}
+
 Result Reader::decode(const BinaryBitmap& image) const
 {
     if (_opts.pureSymbol()) {
@@ -279,24 +409,13 @@ Result Reader::decode(const BinaryBitmap& image) const
         BitMatrixCursor<PointT<double>> cur(*bits, {left + 0.5, top + 0.5}, {1, 0});
         int w = width, h = height;
         for (int i = 0; i < 4 && !found; ++i) {
-            auto info = DetectSymbol(cur, w, h);
-            if (info.isValid()) {
-                auto codewords = ReadCodeWords(cur, info);
-                int ecCount = 2 << info.ecLevel;
-                // Unread cells are erasures; a grid with more of them than can be corrected is no symbol here.
-                std::vector<int> erasures;
-                for (int k = 0; k < static_cast<int>(codewords.size()); ++k)
-                    if (codewords[k] == -1) {
-                        erasures.push_back(k);
-                        codewords[k] = 0;
-                    }
-                if (static_cast<int>(erasures.size()) <= ecCount / 2) {
-                    auto decoderResult = DecodeCodewords(codewords, ecCount, erasures);
+            auto decoderResult = DecodeGrid(cur, w, h, &found);
+            if (found) {
+                if (decoderResult.isValid(true)) {
                     int right = left + width - 1, bottom = top + height - 1;
                     Position position({left, top}, {right, top}, {right, bottom}, {left, bottom});
                     res = Result(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
                 }
-                found = true;
             } else {
                 cur.p += cur.d * (w - 1);
                 cur.setDirection({-cur.d.y, cur.d.x});

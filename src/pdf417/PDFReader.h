@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../BitMatrixCursor.h"
+#include "../DecoderResult.h"
 #include "../Reader.h"
 
 #include <vector>
@@ -56,5 +57,10 @@ SymbolInfo ReadSymbolInfo(BitMatrixCursor<PointT<double>> topCur, PointT<double>
 /// The codewords of the grid in row-major order; cells that could not be read are -1.
 std::vector<int> ReadCodeWords(BitMatrixCursor<PointT<double>> topCur, SymbolInfo info);
 CodeWord ReadCodeWord(BitMatrixCursor<PointT<double>>& cur, int expectedCluster = -1);
+
+/// Reads the codeword grid of a level symbol whose bounding box (width along the rows, height across) starts at
+/// the cursor. An empty result when its geometry cannot be read (validInfo false) or when it has more unreadable
+/// cells than can be corrected.
+DecoderResult DecodeGrid(BitMatrixCursor<PointT<double>> cur, int width, int height, bool* validInfo = nullptr);
 
 } // namespace Ormix::Pdf417
