@@ -29,6 +29,7 @@ namespace {
 
 struct Decoded
 {
+    int symbols = 1;
     bool valid = false;
     std::string bytes;
     std::string text;
@@ -55,13 +56,16 @@ Decoded ReadBack(const BarcodeMatrix& m, int level, bool compact)
     return d;
 }
 
-// The writer's image of the same symbol, read by the library's reader (general or pure path).
+// The writer's image of the same symbol, read by the library's reader (general or pure path): exactly one symbol.
 Decoded ReadImage(const BitMatrix& image, bool pure)
 {
     const auto lum = ToMatrix<std::uint8_t>(image, 0, 255);
     const auto options = ReaderOptions().formats(BarcodeFormat::PDF417).pureSymbol(pure).textMode(TextMode::Plain);
-    const Result result = ReadBarcode(ImageView(lum.data(), lum.width(), lum.height(), ImageFormat::Lum), options);
+    const auto results = ReadBarcodes(ImageView(lum.data(), lum.width(), lum.height(), ImageFormat::Lum), options);
     Decoded d;
+    d.symbols = static_cast<int>(results.size());
+    if (results.size() != 1) return d;
+    const Result& result = results.front();
     d.valid = result.isValid();
     d.bytes.assign(result.bytes().begin(), result.bytes().end());
     d.text = result.text(TextMode::Plain);
@@ -177,7 +181,8 @@ TEST(PDF417WriterRoundTripTest, SeededTexts)
         const int scale = static_cast<int>(i % 3) + 1;
         const int w = scale * m.width(), h = scale * 4 * m.height();
         const Decoded img = ReadImage(i % 2 ? writer.encode(c.text, w, h) : writer.encode(c.text, h, w), i % 4 == 1);
-        ASSERT_TRUE(img.valid) << "image, case " << i << " " << testing::PrintToString(c.text);
+        ASSERT_TRUE(img.valid) << "image, case " << i << ", " << img.symbols << " symbols found"
+                               << " " << testing::PrintToString(c.text);
         EXPECT_EQ(img.bytes, d.bytes) << "image, case " << i;
         ++checked;
     }
