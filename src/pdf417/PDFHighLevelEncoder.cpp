@@ -7,6 +7,7 @@
 #include "ECI.h"
 #include "TextEncoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
