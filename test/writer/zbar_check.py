@@ -155,16 +155,21 @@ def check_cli(ormix, workdir):
     """The command's other outputs and its failures: one line on stderr and exit status 2."""
     problems = []
 
-    def write(*args):
-        return subprocess.run([ormix, "write", *args], capture_output=True)
+    def write(*args):  # in the scratch folder: the failing cases name a relative x.png
+        return subprocess.run([os.path.abspath(ormix), "write", *args], capture_output=True, cwd=workdir)
 
     for args, message in [
         (["--format", "MaxiCode", "x", "x.png"], "ormix write: Unsupported format: MaxiCode"),
         (["--format", "QRCode", "", "x.png"], "ormix write: Found empty contents"),
         (["--format", "QRCode", "a" * 2954, "x.png"], "ormix write: Data too big"),
         (["--format", "QRCode", "--ecc", "H", "1" * 3058, "x.png"], "ormix write: Data too big"),
-        (["--format", "QRCode", "\u65e5\u672c", "x.png"], "ormix write: Unexpected charcode"),
-        (["--format", "QRCode", "--charset", "ASCII", "caf\u00e9", "x.png"], "ormix write: Unexpected charcode"),
+        (["--format", "QRCode", "--charset", "ISO-8859-1", "\u65e5\u672c", "x.png"],
+         "ormix write: the character '\u65e5' (U+65E5) cannot be written in ISO-8859-1"),
+        (["--format", "QRCode", "--charset", "ASCII", "caf\u00e9", "x.png"],
+         "ormix write: the character '\u00e9' (U+00E9) cannot be written in ASCII"),
+        (["--format", "QRCode", "--type", "gif", "x", "x.png"],
+         "ormix write: unknown type 'gif' (png, svg, pgm, txt or blocks)"),
+        ([], "ormix write: no format, text or output given\nTry 'ormix write --help' for more information."),
         (["--format", "QRCode", "x", "x.bmp"], "ormix write: unknown output type 'x.bmp' (.png, .svg, .pgm, .txt or -)"),
         (["--format", "QRCode", "--ecc", "Z", "x", "x.png"],
          "ormix write: invalid error-correction level 'Z' (0 to 8, or L, M, Q, H)"),
@@ -182,7 +187,8 @@ def check_cli(ormix, workdir):
             problems.append(f".{ext}: status {r.returncode}")
             continue
         data = open(f"{base}.{ext}", "rb").read()
-        ok = {"svg": data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n<svg ') and b'viewBox="0 0 21 21"' in data,
+        ok = {"svg": data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n<svg ') and b'viewBox="0 0 21 21"' in data
+                      and b'width="84" height="84"' in data and b'fill="#fff"' in data,
               "pgm": data.startswith(b"P5\n84 84\n255\n") and len(data) == 13 + 84 * 84,
               "txt": data.count(b"\n") == 21 and data.startswith(b"X X X X X X X ")}[ext]
         if not ok:
@@ -192,9 +198,34 @@ def check_cli(ormix, workdir):
     z = subprocess.run(["zbarimg", "--raw", "-q", f"{base}.png"], capture_output=True)
     if r.returncode != 0 or z.stdout.decode().rstrip("\n") != "default size":
         problems.append(f"default .png: status {r.returncode}, zbarimg read {z.stdout[:40]!r}")
-    r = write("--format", "QRCode", "HELLO", "-")
-    if r.returncode != 0 or len(r.stdout.decode().splitlines()) != 15 or "\u2588" not in r.stdout.decode():
-        problems.append(f"'-': status {r.returncode}, {len(r.stdout)} bytes")
+    # block characters draw the light modules (dark terminals), --invert the dark ones
+    r = write("--format", "QRCode", "--type", "blocks", "HELLO", "-")
+    inverted = write("--format", "QRCode", "--type", "blocks", "--invert", "HELLO", "-")
+    lines = r.stdout.decode().splitlines()
+    if r.returncode != 0 or len(lines) != 15 or not lines[0].startswith("\u2588" * 29) or \
+            inverted.stdout.decode().splitlines()[0] != " " * 29:
+        problems.append(f"'-' blocks: status {r.returncode}, {len(r.stdout)} bytes")
+    # '-' not on a terminal: a PNG image; TEXT '-' from the standard input without its line break
+    r = subprocess.run([ormix, "write", "--format", "QRCode", "-", "-"], capture_output=True)
+    if r.returncode != 2:
+        problems.append("TEXT and OUTPUT both '-' accepted")
+    r = subprocess.run([ormix, "write", "--format", "Code128", "-", "-"], input=b"piped text\n", capture_output=True)
+    if r.returncode != 2:
+        problems.append("TEXT and OUTPUT both '-' accepted")
+    r = subprocess.run([ormix, "write", "--format", "QRCode", "-", f"{base}-stdin.png"], input=b"piped text\n",
+                       capture_output=True)
+    z = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", f"{base}-stdin.png"], capture_output=True)
+    if r.returncode != 0 or z.stdout != b"piped text\n":
+        problems.append(f"TEXT '-': status {r.returncode}, zbarimg read {z.stdout!r}")
+    r = write("--format", "EAN-13", "400638133393", "-")
+    if r.returncode != 0 or not r.stdout.startswith(b"\x89PNG"):
+        problems.append(f"'-' to a pipe: status {r.returncode}, {r.stdout[:8]!r}")
+    # non-ASCII text goes as UTF-8 with ECI by default, and reads back exactly
+    for text in ["\u041f\u0440\u0438\u0432\u0435\u0442", "\u00c4\u00d6\u00dc"]:
+        r = write("--format", "QRCode", text, f"{base}-utf8.png")
+        z = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", f"{base}-utf8.png"], capture_output=True)
+        if r.returncode != 0 or z.stdout.decode(errors="replace") != text + "\n":
+            problems.append(f"default charset: {text!r} read back as {z.stdout!r}")
     return problems
 
 
@@ -228,7 +259,7 @@ def main():
           f"zbarimg ({', '.join(kinds)}; levels L, M, Q, H)")
     print(f"zbar-check: {len(linear) - linear_failures} of {len(linear)} linear symbols (20 per format, no option but "
           f"the format) read back exactly by zbarimg")
-    print(f"zbar-check: {8 + 4 - len(problems)} of 12 command checks passed (messages, exit status, outputs)")
+    print(f"zbar-check: {len(problems)} problems in the command checks (messages, exit status, outputs)")
     return 1 if failures or problems else 0
 
 
