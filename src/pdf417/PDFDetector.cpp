@@ -133,15 +133,15 @@ bool FindGuardPatternOutside(const BitMatrix& matrix, int column, int row, int w
 template <size_t N>
 std::array<Nullable<ResultPoint>, 4> FindRowsWithPattern(const BitMatrix& matrix, int height, int width, int startRow,
                                                          int startColumn, const std::array<int, N>& pattern,
-                                                         const std::vector<Box>& exclude = {}, int minTopRow = -1)
+                                                         const std::vector<Box>& exclude = {}, int minTopRow = -1,
+                                                         int lastStartRow = std::numeric_limits<int>::max())
 {
     std::array<int, N> counters{};
     // A hit that does not extend over enough rows (noise, a fragment) does not end the search: the next
     // candidate is looked for below it. Each candidate costs at most its rows plus the skipped ones.
-    for (int row = startRow; row < height; row += ROW_STEP) {
+    for (int row = startRow; row < height && row <= lastStartRow; row += ROW_STEP) {
         int start = 0, end = 0;
-        if (!FindGuardPatternOutside(matrix, startColumn, row, width, pattern, counters, start, end, exclude))
-            continue;
+        if (!FindGuardPatternOutside(matrix, startColumn, row, width, pattern, counters, start, end, exclude)) continue;
         // Climb to the first row with the pattern, but not into rows scanned before.
         int topRow = row;
         int s = 0, e = 0;
@@ -192,7 +192,10 @@ Detector::Vertices FindVertices(const BitMatrix& matrix, int startRow, int start
         int column = static_cast<int>(result[4].value().x);
         int row = static_cast<int>(result[4].value().y);
         // The stop pattern of a tilted symbol may begin above the start pattern's first row.
-        copy(FindRowsWithPattern(matrix, height, width, row, column, STOP_PATTERN, {}, std::max(0, startRow - 1)),
+        // It must begin beside the start pattern, not somewhere below it.
+        int lastStartRow = static_cast<int>(result[5].value().y);
+        copy(FindRowsWithPattern(matrix, height, width, row, column, STOP_PATTERN, {}, std::max(0, startRow - 1),
+                                 lastStartRow),
              INDEXES_STOP_PATTERN);
     }
     return result;

@@ -30,6 +30,8 @@ namespace Ormix::Pdf417 {
 namespace {
 
 constexpr FixedPattern<8, 17> START_PATTERN = {8, 1, 1, 1, 1, 1, 1, 3};
+constexpr int UPRIGHT_PIXEL_BUDGET = 6'000'000; // per read call
+constexpr int MAX_SYMBOL_MODULES = 17 * 34 + 1; // 30 data columns, row indicators, start and stop pattern
 using Runs = std::array<PatternType, 8>;
 
 // Width of a codeword column in pixels from a pair of vertices; `missing` when a point is absent.
@@ -78,7 +80,8 @@ UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, 
     } else {
         auto down = normalized(bl - tl);
         // (0, 1) down gives (1, 0) to the right; under perspective the rows may slope against that by `tilt`.
-        PointF right(down.y * std::cos(tilt) - down.x * std::sin(tilt), -down.x * std::cos(tilt) - down.y * std::sin(tilt));
+        PointF right(down.y * std::cos(tilt) - down.x * std::sin(tilt),
+                     -down.x * std::cos(tilt) - down.y * std::sin(tilt));
         double length = 0;
         for (auto p : {tl, bl}) {
             double t = 1e9;
@@ -88,16 +91,24 @@ UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, 
             if (right.y < -1e-9) t = std::min(t, -p.y / right.y);
             length = std::max(length, t);
         }
+        length = std::min(length, MAX_SYMBOL_MODULES * moduleSize);
         if (!(length > 17 * moduleSize)) return {};
         tr = tl + length * right;
         br = bl + length * right;
     }
-    double scale = std::clamp(4 / moduleSize, 1.0, 4.0);
-    double w = std::max(distance(tl, tr), distance(bl, br)) * scale;
-    double h = std::max(distance(tl, bl), distance(tr, br)) * scale;
+    double w = std::max(distance(tl, tr), distance(bl, br));
+    double h = std::max(distance(tl, bl), distance(tr, br));
+    // At least 4 pixels per module where that stays within MAX_PIXELS (the largest symbols at 3 pixels), never
+    // below the source's own resolution.
+    constexpr double MAX_PIXELS = 1.5e6;
+    double scale = std::clamp(std::min(4 / moduleSize, std::sqrt(MAX_PIXELS / (w * h + 1))), 1.0, 4.0);
+    w *= scale;
+    h *= scale;
     double margin = std::ceil(4 * moduleSize * scale);
     constexpr double MAX_SIDE = 4096;
-    if (!(w > 0 && h > 0 && w + 2 * margin < MAX_SIDE && h + 2 * margin < MAX_SIDE)) return {};
+    if (!(w > 0 && h > 0 && w + 2 * margin < MAX_SIDE && h + 2 * margin < MAX_SIDE &&
+          (w + 2 * margin) * (h + 2 * margin) < 2 * MAX_PIXELS))
+        return {};
     QuadrilateralF dst({margin, margin}, {margin + w, margin}, {margin + w, margin + h}, {margin, margin + h});
     // The corners are pixel positions; their pixels' centres are half a pixel further in.
     QuadrilateralF src(tl + PointF(0.5, 0.5), tr + PointF(0.5, 0.5), br + PointF(0.5, 0.5), bl + PointF(0.5, 0.5));
@@ -107,15 +118,32 @@ UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, 
     return frame;
 }
 
+// Calls f(x, y, p) for every pixel of the frame with p its centre's position in the detector's matrix. The
+// transform is evaluated exactly every STEP pixels along a row and interpolated in between (the deviation of a
+// mild perspective over STEP pixels is far below a pixel).
+template <typename F>
+void ForEachSourcePoint(const UprightFrame& frame, F f)
+{
+    constexpr int STEP = 8;
+    for (int y = 0; y < frame.height; ++y) {
+        PointF a = frame.toSource(PointF(0.5, y + 0.5));
+        for (int x0 = 0; x0 < frame.width; x0 += STEP) {
+            int n = std::min(STEP, frame.width - x0);
+            PointF b = frame.toSource(PointF(x0 + n + 0.5, y + 0.5));
+            PointF d = (b - a) / n;
+            for (int i = 0; i < n; ++i) f(x0 + i, y, a + i * d);
+            a = b;
+        }
+    }
+}
+
 // The levelled copy sampled from the black-and-white matrix (nearest pixel).
 BitMatrix SampleBits(const BitMatrix& bits, const UprightFrame& frame)
 {
     BitMatrix res(frame.width, frame.height);
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            auto p = frame.toSource(PointF(x + 0.5, y + 0.5));
-            if (bits.isIn(p) && bits.get(p)) res.set(x, y);
-        }
+    ForEachSourcePoint(frame, [&](int x, int y, PointF p) {
+        if (bits.isIn(p) && bits.get(p)) res.set(x, y);
+    });
     return res;
 }
 
@@ -128,42 +156,40 @@ LumImage SampleLuminance(const ImageView& view, const UprightFrame& frame, int r
     const int vw = view.width(), vh = view.height();
     const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
     auto at = [&](int x, int y) { return view.data(std::clamp(x, 0, vw - 1), std::clamp(y, 0, vh - 1))[channel]; };
-    for (int y = 0; y < frame.height; ++y) {
-        uint8_t* out = res.data(0, y);
-        for (int x = 0; x < frame.width; ++x) {
-            auto p = frame.toSource(PointF(x + 0.5, y + 0.5));
-            // Back into the view: the turns map pixel centres (x + .5, y + .5) exactly.
-            PointF q = p;
-            switch (rotation) {
-            case 90:
-                q = {H - p.y, p.x};
-                break;
-            case 180:
-                q = {W - p.x, H - p.y};
-                break;
-            case 270:
-                q = {p.y, W - p.x};
-                break;
-            default:
-                break;
-            }
-            double fx = q.x - 0.5, fy = q.y - 0.5;
-            if (!(fx > -2 && fy > -2 && fx < vw + 1 && fy < vh + 1)) {
-                out[x] = 255;
-                continue;
-            }
-            int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-            double ax = fx - x0, ay = fy - y0;
-            double top = at(x0, y0) * (1 - ax) + at(x0 + 1, y0) * ax;
-            double bottom = at(x0, y0 + 1) * (1 - ax) + at(x0 + 1, y0 + 1) * ax;
-            out[x] = static_cast<uint8_t>(std::lround(top * (1 - ay) + bottom * ay));
+    ForEachSourcePoint(frame, [&](int x, int y, PointF p) {
+        uint8_t& out = *res.data(x, y);
+        // Back into the view: the turns map pixel centres (x + .5, y + .5) exactly.
+        PointF q = p;
+        switch (rotation) {
+        case 90:
+            q = {H - p.y, p.x};
+            break;
+        case 180:
+            q = {W - p.x, H - p.y};
+            break;
+        case 270:
+            q = {p.y, W - p.x};
+            break;
+        default:
+            break;
         }
-    }
+        double fx = q.x - 0.5, fy = q.y - 0.5;
+        if (!(fx > -2 && fy > -2 && fx < vw + 1 && fy < vh + 1)) {
+            out = 255;
+            return;
+        }
+        int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        double ax = fx - x0, ay = fy - y0;
+        double top = at(x0, y0) * (1 - ax) + at(x0 + 1, y0) * ax;
+        double bottom = at(x0, y0 + 1) * (1 - ax) + at(x0 + 1, y0 + 1) * ax;
+        out = static_cast<uint8_t>(top * (1 - ay) + bottom * ay + 0.5);
+    });
     return res;
 }
 
 // Reads a symbol once more from its levelled copy; an empty result when that does not decode.
-DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v)
+DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v,
+                            int& budget)
 {
     const BitMatrix& bits = *detected.bits;
     auto decode = [](const BitMatrix& upright) -> DecoderResult {
@@ -184,6 +210,8 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
         if (hasStop && tilt != 0) break;
         auto frame = UprightFrameOf(bits, v, tilt * DEG);
         if (!frame.toSource.isValid()) continue;
+        if (budget < frame.width * frame.height) break;
+        budget -= frame.width * frame.height;
         if (useLuminance) {
             auto lum = SampleLuminance(view, frame, detected.rotation, bits.width(), bits.height());
             HybridBinarizer binarizer(lum);
@@ -200,7 +228,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
 }
 
 void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
-                    Results& results)
+                    int& uprightBudget, Results& results)
 {
     const BitMatrix& bits = *detected.bits;
     const int W = bits.width(), H = bits.height();
@@ -221,9 +249,9 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
     for (const auto& points : detected.points) {
         auto decoderResult = ScanningDecoder::Decode(bits, points[4], points[5], points[6], points[7],
                                                      GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
-        if (!decoderResult.isValid()) {
+        if (!decoderResult.isValid() && uprightBudget > 0) {
             // A tilted or distorted symbol: read it once more with its rows levelled.
-            auto second = DecodeUpright(image, detected, points);
+            auto second = DecodeUpright(image, detected, points, uprightBudget);
             if (second.isValid()) decoderResult = std::move(second);
         }
         if (!decoderResult.isValid(reportErrors)) continue;
@@ -249,12 +277,15 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
 Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, bool reportErrors)
 {
     Results results;
+    // Levelled re-reads (each one a resampled copy) cost far more than a plain one: a picture full of
+    // start-pattern-like candidates gets a few of them, not one per candidate.
+    int uprightBudget = UPRIGHT_PIXEL_BUDGET;
     if (multiple) {
         for (const auto& detected : Detector::DetectAll(image, scanRotated))
-            DecodeDetected(image, detected, true, reportErrors, results);
+            DecodeDetected(image, detected, true, reportErrors, uprightBudget, results);
     } else {
         auto detected = Detector::Detect(image, false, scanRotated);
-        if (!detected.points.empty()) DecodeDetected(image, detected, false, reportErrors, results);
+        if (!detected.points.empty()) DecodeDetected(image, detected, false, reportErrors, uprightBudget, results);
     }
     return results;
 }
