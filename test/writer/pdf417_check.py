@@ -3,7 +3,8 @@
 
 Texts: printable ASCII, digits of every length from 1 to 100, Latin-1 text (bytes without ECI), UTF-8 text
 with ECI 26, and mixtures of digit runs, text and other characters that make the encoder switch compaction.
-Ormix writes each at error-correction level i % 9 and a varied requested size (some taller than wide, so
+Ormix writes each at error-correction level i % 9 (non-ASCII texts without ECI alternately with --charset
+ISO-8859-1 and with the command's default, UTF-8 with ECI) and a varied requested size (some taller than wide, so
 turned); zint writes the same kinds of texts as PDF417 (-b 55) and compact PDF417 (-b 56) with varied columns
 and levels. Every symbol must be read back to exactly its bytes. Prints the misses and a summary."""
 
@@ -88,6 +89,12 @@ def ormix_case(ormix, workdir, i, kind, text, eci, rng):
     cmd = [ormix, "write", "--format", "PDF417", "--ecc", str(level)]
     if eci == 26:
         cmd += ["--charset", "UTF-8"]
+    elif any(ord(c) > 0x7F for c in text):
+        # bytes without ECI, or the command's default for non-ASCII text: UTF-8 with ECI
+        if i % 2:
+            cmd += ["--charset", "ISO-8859-1"]
+        else:
+            eci = 26
     if i % 4 == 1:
         cmd += ["--size", f"{rng.randint(200, 400)}x{rng.randint(600, 900)}"]  # taller than wide: turned
     elif i % 4 == 2:
@@ -120,7 +127,8 @@ def check_cli(ormix, workdir):
     for args, message in [
         (["", path], "Found empty contents"),
         (["a" * 3000, path], "Encoded message contains to many code words, message too big"),
-        (["\u20ac", path], "Unexpected charcode"),
+        (["--charset", "ISO-8859-1", "a\u20ac", path],
+         "the character '\u20ac' (U+20AC) cannot be written in ISO-8859-1"),
         (["--ecc", "9", "x", path], "invalid error-correction level '9' (0 to 8, or L, M, Q, H)"),
     ]:
         r = subprocess.run([ormix, "write", "--format", "PDF417", *args], capture_output=True)
