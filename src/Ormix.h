@@ -17,5 +17,6 @@
 #include "ReadBarcode.h"
 #include "ReaderOptions.h"
 #include "Version.h"
+#include "aztec/AZWriter.h"
 #include "pdf417/PDFWriter.h"
 #include "qrcode/QRWriter.h"

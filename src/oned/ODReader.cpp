@@ -84,27 +84,34 @@ void MergeLine(Result& known, const Result& line, bool rotate)
 }
 
 // The results after the scan: those read on too few rows dropped, twins joined, overlaps resolved.
+// Whether b is a with its EAN/UPC add-on: the same digits followed by a space and the add-on.
+bool IsWithAddOn(const Result& a, const Result& b)
+{
+    const auto &x = a.bytes(), &y = b.bytes();
+    return a.format() == b.format() && y.size() > x.size() + 1 && y[x.size()] == ' ' &&
+           std::equal(x.begin(), x.end(), y.begin());
+}
+
 void Consolidate(Results& res, int minLineMatches, int rowStep)
 {
-    // Symbols read on too few rows are noise.
-    std::erase_if(res, [minLineMatches](const Result& r) { return r.lineCount() < minLineMatches; });
-
-    // One symbol can end up as two results on neighbouring rows: under perspective the length of a new line differs
-    // too much from the far end of the lines merged so far to count as the same symbol. Such twins (same format,
-    // bytes and error, not more than a row step apart) are one symbol: keep the one read on more rows.
+    // An add-on is often shorter or taller than its main symbol: the lines that miss it read the main symbol
+    // alone. Such a result next to (within a row step of) the same symbol with its add-on is that symbol.
     auto expanded = [rowStep](const Position& p) {
         auto bb = BoundingBox(p);
         return Position(bb[0] - PointI(rowStep, rowStep), bb[1] + PointI(rowStep, -rowStep),
                         bb[2] + PointI(rowStep, rowStep), bb[3] + PointI(-rowStep, rowStep));
     };
-    for (auto a = res.begin(); a != res.end(); ++a)
-        for (auto b = std::next(a); b != res.end() && a->format() != BarcodeFormat::None; ++b)
-            if (b->format() == a->format() && b->bytes() == a->bytes() && b->error() == a->error() &&
-                HaveIntersectingBoundingBoxes(expanded(a->position()), b->position())) {
-                auto& keep = a->lineCount() < b->lineCount() ? *b : *a;
-                keep.setLineCount(a->lineCount() + b->lineCount());
-                (&keep == &*a ? *b : *a) = Result();
+    for (auto& a : res)
+        for (auto& b : res)
+            if (a.format() != BarcodeFormat::None && IsWithAddOn(a, b) &&
+                HaveIntersectingBoundingBoxes(expanded(a.position()), b.position())) {
+                b.setLineCount(a.lineCount() + b.lineCount());
+                a = Result();
             }
+    std::erase_if(res, [](const Result& r) { return r.format() == BarcodeFormat::None; });
+
+    // Symbols read on too few rows are noise.
+    std::erase_if(res, [minLineMatches](const Result& r) { return r.lineCount() < minLineMatches; });
 
     // Of two overlapping symbols keep the one read on more rows (the earlier one on a tie).
     for (auto a = res.begin(); a != res.end(); ++a)

@@ -315,3 +315,13 @@ TEST(CliTest, FailedSymbolsAndJsonRecords)
         << out;
     EXPECT_NE(out.find("\"symbologyIdentifier\":\"]Q2\""), std::string::npos) << out;
 }
+
+TEST(CliTest, OneSymbolOneResult)
+{
+    // zint draws the add-on's bars from a lower top: the rows above them read the EAN-13 alone, which is still the
+    // same symbol
+    auto [status, out] = Read({"--ean-addon", "optional", Fixtures + "ean13-addon-zint.png"});
+    EXPECT_EQ(out, "EAN-13: 4006381333931 12\n");
+    std::tie(status, out) = Read({Fixtures + "ean13-addon-zint.png"});
+    EXPECT_EQ(out, "EAN-13: 4006381333931\n");
+}
