@@ -2,10 +2,10 @@
 # Independent checks of the PDF417 writer and reader: seeded texts written with `ormix write --format PDF417`
 # at every error-correction level, and the same kind of texts written by zint (PDF417 and compact PDF417), must
 # all be read back by `ormix read` to exactly the bytes that were written.
-# Usage: test/writer/pdf417-check.sh [path to ormix]   (default: build/release/cli/ormix)
+# Usage: test/writer/pdf417-check.sh [--ormix-only] [path to ormix]   (default: build/release/cli/ormix)
+#   --ormix-only  only the symbols ormix writes
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-ormix="${1:-$here/../../build/release/cli/ormix}"
 
 missing=()
 command -v zint >/dev/null 2>&1 || missing+=(zint)
@@ -15,4 +15,4 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 2
 fi
 
-exec python3 "$here/pdf417_check.py" "$ormix"
+exec python3 "$here/pdf417_check.py" "$@"

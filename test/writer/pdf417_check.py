@@ -139,7 +139,9 @@ def check_cli(ormix, workdir):
 
 
 def main():
-    ormix = sys.argv[1] if len(sys.argv) > 1 else "build/release/cli/ormix"
+    args = [a for a in sys.argv[1:] if a != "--ormix-only"]
+    ormix_only = len(args) != len(sys.argv) - 1  # only the symbols ormix writes (zint's: test/reader/)
+    ormix = args[0] if args else os.path.join(os.path.dirname(__file__), "../../build/release/cli/ormix")
     if not os.access(ormix, os.X_OK):
         print(f"pdf417-check: {ormix} is not an executable", file=sys.stderr)
         return 2
@@ -149,7 +151,8 @@ def main():
     with tempfile.TemporaryDirectory() as workdir, concurrent.futures.ThreadPoolExecutor(4) as pool:
         for i, (kind, text, eci) in enumerate(texts):
             jobs.append((text, pool.submit(ormix_case, ormix, workdir, i, kind, text, eci, random.Random(i))))
-            jobs.append((text, pool.submit(zint_case, ormix, workdir, i, kind, text, eci, random.Random(-i))))
+            if not ormix_only:
+                jobs.append((text, pool.submit(zint_case, ormix, workdir, i, kind, text, eci, random.Random(-i))))
         summary = {}
         failures = 0
         for problem in check_cli(ormix, workdir):
