@@ -63,7 +63,7 @@ struct UprightFrame
 };
 
 // The symbol between the outer corners of its start and stop patterns, in a frame where its rows are level (a
-// tilted or perspective symbol), with a quiet zone and at least 4 pixels per module. Without a stop pattern the
+// tilted or perspective symbol), with a quiet zone and at least 3 pixels per module. Without a stop pattern the
 // rows are taken square to the start pattern's outer edge, up to the image border. Invalid when the corners do
 // not form a plausible quadrilateral.
 UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, double tilt = 0)
@@ -98,10 +98,10 @@ UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, 
     }
     double w = std::max(distance(tl, tr), distance(bl, br));
     double h = std::max(distance(tl, bl), distance(tr, br));
-    // At least 4 pixels per module where that stays within MAX_PIXELS (the largest symbols at 3 pixels), never
+    // At least 3 pixels per module where that stays within MAX_PIXELS, never
     // below the source's own resolution.
     constexpr double MAX_PIXELS = 1.5e6;
-    double scale = std::clamp(std::min(4 / moduleSize, std::sqrt(MAX_PIXELS / (w * h + 1))), 1.0, 4.0);
+    double scale = std::clamp(std::min(3 / moduleSize, std::sqrt(MAX_PIXELS / (w * h + 1))), 1.0, 4.0);
     w *= scale;
     h *= scale;
     double margin = std::ceil(4 * moduleSize * scale);
@@ -187,18 +187,30 @@ LumImage SampleLuminance(const ImageView& view, const UprightFrame& frame, int r
     return res;
 }
 
-// Reads a symbol once more from its levelled copy; an empty result when that does not decode.
+// Reads a symbol once more from its levelled copy; an empty result when that does not decode. The outer corners
+// of the stop pattern found there (or estimated from the symbol width) go to stopCorners, in the detector's
+// matrix.
 DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v,
-                            int& budget)
+                            int& budget, std::array<PointF, 2>& stopCorners)
 {
     const BitMatrix& bits = *detected.bits;
-    auto decode = [](const BitMatrix& upright) -> DecoderResult {
+    UprightFrame frame;
+    auto decode = [&](const BitMatrix& upright) -> DecoderResult {
         auto found = Detector::Detect(upright, false, false);
         if (found.points.empty() || found.rotation != 0) return {};
         const auto& up = found.points.front();
         auto res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
                                            GetMaxCodewordWidth(up));
-        return res.isValid() ? std::move(res) : DecoderResult();
+        if (!res.isValid()) return {};
+        auto extra = std::dynamic_pointer_cast<DecoderResultExtra>(res.extra());
+        for (int i : {0, 1}) {
+            PointF corner = up[2 + i] != nullptr ? PointF(up[2 + i].value())
+                            : extra && extra->symbolWidthEstimate > 0
+                                ? PointF(up[i].value()) + PointF(extra->symbolWidthEstimate, 0)
+                                : PointF(upright.width() - 1, up[i].value().y);
+            stopCorners[i] = frame.toSource(corner + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
+        }
+        return res;
     };
     const ImageView& view = image.buffer();
     const bool useLuminance =
@@ -208,7 +220,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     constexpr double DEG = 3.14159265358979323846 / 180;
     for (double tilt : {0., 4., -4., 8., -8.}) {
         if (hasStop && tilt != 0) break;
-        auto frame = UprightFrameOf(bits, v, tilt * DEG);
+        frame = UprightFrameOf(bits, v, tilt * DEG);
         if (!frame.toSource.isValid()) continue;
         if (budget < frame.width * frame.height) break;
         budget -= frame.width * frame.height;
@@ -249,10 +261,15 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
     for (const auto& points : detected.points) {
         auto decoderResult = ScanningDecoder::Decode(bits, points[4], points[5], points[6], points[7],
                                                      GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
+        std::array<PointF, 2> levelledStop;
+        bool levelled = false;
         if (!decoderResult.isValid() && uprightBudget > 0) {
             // A tilted or distorted symbol: read it once more with its rows levelled.
-            auto second = DecodeUpright(image, detected, points, uprightBudget);
-            if (second.isValid()) decoderResult = std::move(second);
+            auto second = DecodeUpright(image, detected, points, uprightBudget, levelledStop);
+            if (second.isValid()) {
+                decoderResult = std::move(second);
+                levelled = true;
+            }
         }
         if (!decoderResult.isValid(reportErrors)) continue;
 
@@ -263,6 +280,11 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         // without that (a failed symbol), from the image edge, which is where the decoder took that side from.
         auto stopCorner = [&](int i) {
             if (points[i] != nullptr) return point(i);
+            if (levelled) {
+                auto p = levelledStop[i - 2];
+                if (!IsPlausible(p)) p = PointF(W - 1, point(i - 2).y);
+                return PointI(std::clamp(static_cast<int>(p.x), 0, W - 1), std::clamp(static_cast<int>(p.y), 0, H - 1));
+            }
             auto start = point(i - 2);
             auto extra = std::dynamic_pointer_cast<DecoderResultExtra>(decoderResult.extra());
             int x = extra && extra->symbolWidthEstimate > 0 ? start.x + extra->symbolWidthEstimate : W - 1;
@@ -290,17 +312,10 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
     return results;
 }
 
-// The cluster of a normalised 17-module pattern.
-template <typename ARRAY>
-int Cluster(const ARRAY& np)
-{
-    return ClusterOf(np);
-}
-
 CodeWord ReadCodeWordAt(BitMatrixCursor<PointT<double>>& cur, int expectedCluster)
 {
     auto np = NormalizedPattern<8, 17>(ViewOf(cur.readPattern<Runs>()));
-    int cluster = Cluster(np);
+    int cluster = ClusterOf(np);
     int code = -1;
     if (expectedCluster == -1 || cluster == expectedCluster) code = CodewordDecoder::GetCodeword(ToInt(np));
     return {cluster, code};
