@@ -5,6 +5,7 @@
 
 #include "Utf.h"
 #include "aztec/AZWriter.h"
+#include "datamatrix/DMWriter.h"
 #include "oned/ODCodabarWriter.h"
 #include "oned/ODCode128Writer.h"
 #include "oned/ODCode39Writer.h"
@@ -56,6 +57,14 @@ BitMatrix EncodeQRCode(const std::wstring& contents, int width, int height, cons
     return writer.encode(contents, width, height);
 }
 
+BitMatrix EncodeDataMatrix(const std::wstring& contents, int width, int height, const Options& opts)
+{
+    DataMatrix::Writer writer;
+    if (opts.hasEncoding()) writer.setEncoding(opts.encoding);
+    if (opts.hasMargin()) writer.setMargin(opts.margin);
+    return writer.encode(contents, width, height);
+}
+
 BitMatrix EncodePDF417(const std::wstring& contents, int width, int height, const Options& opts)
 {
     Pdf417::Writer writer;
@@ -82,6 +91,8 @@ BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int
         return EncodeAztec(contents, width, height, opts);
     case BarcodeFormat::QRCode:
         return EncodeQRCode(contents, width, height, opts);
+    case BarcodeFormat::DataMatrix:
+        return EncodeDataMatrix(contents, width, height, opts);
     case BarcodeFormat::PDF417:
         return EncodePDF417(contents, width, height, opts);
     case BarcodeFormat::Codabar:
