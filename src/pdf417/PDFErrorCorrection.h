@@ -21,10 +21,15 @@ bool CorrectErrors(std::vector<int>& codewords, const std::vector<int>& erasures
 /// Corrects the codewords, checks and repairs the symbol length descriptor codewords[0] and decodes the data.
 DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount, const std::vector<int>& erasures);
 
-/// As above, but a correction that changes more than maxErrors codewords counts as failed (a checksum error):
-/// with few error-correction codewords, a badly read grid is otherwise often "corrected" into a wrong symbol.
-DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount, const std::vector<int>& erasures,
-                              int maxErrors);
+/// Corrects t errors and e erasures (positions known to be unreadable, distinct) when 2t + e <= ecCount; up to
+/// ecCount erasures. errorsCorrected is t.
+bool CorrectErrorsAndErasures(std::vector<int>& codewords, const std::vector<int>& erasures, int ecCount,
+                              int& errorsCorrected);
+
+/// As DecodeCodewords, using the erasures as such, and accepting a correction only when the chance that a
+/// random grid would be corrected as far is negligible (below 1e-9): with few error-correction codewords, or
+/// most of them spent, a badly read grid is otherwise often "corrected" into a wrong symbol.
+DecoderResult DecodeCodewordsWithErasures(std::vector<int>& codewords, int ecCount, const std::vector<int>& erasures);
 
 /// As above, after clamping every codeword to 0 .. 928, without erasures.
 DecoderResult DecodeCodewords(std::vector<int>& codewords, int ecCount);

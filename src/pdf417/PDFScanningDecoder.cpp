@@ -247,17 +247,13 @@ DecoderResult DecodeFromAmbiguousValues(int ecLevel, std::vector<int>& codewords
                                         const std::vector<std::vector<int>>& ambiguousIndexValues)
 {
     const int ecCount = NumberOfECCodewords(ecLevel);
-    // With at most 8 error-correction codewords, a random grid lies within ecCount / 2 errors of some symbol
-    // often enough (about n / 929 for 2 of them) that the ambiguity tries below would produce false symbols:
-    // keep one codeword pair for detection there.
-    const int maxErrors = ecCount <= 8 ? ecCount / 2 - 1 : ecCount / 2;
     std::vector<int> ambiguousIndexCount(ambiguousIndexes.size(), 0);
     std::vector<int> attempt;
     for (int tries = 0; tries < MAX_AMBIGUITY_TRIES; ++tries) {
         for (size_t i = 0; i < ambiguousIndexCount.size(); ++i)
             codewords[ambiguousIndexes[i]] = ambiguousIndexValues[i][ambiguousIndexCount[i]];
         attempt = codewords;
-        auto result = DecodeCodewords(attempt, ecCount, erasures, maxErrors);
+        auto result = DecodeCodewordsWithErasures(attempt, ecCount, erasures);
         if (result.error().type() != Error::Checksum) return result;
         if (ambiguousIndexCount.empty()) return ChecksumError();
         // Next combination, the first cell fastest.

@@ -62,6 +62,37 @@ TEST(PDF417ErrorCorrectionTest, CorrectsUpToHalfTheECCodewords)
     }
 }
 
+TEST(PDF417ErrorCorrectionTest, ErasuresCountHalf)
+{
+    // t errors and e erasures with 2t + e = ecCount, for several splits; erased cells hold 0.
+    std::mt19937 rng(929);
+    for (int ecCount : {2, 8, 32, 128}) {
+        std::vector<int> data(std::max(4, 2 * ecCount));
+        for (auto& d : data) d = static_cast<int>(rng() % 929);
+        data[0] = static_cast<int>(data.size());
+        const auto clean = WithEC(data, ecCount);
+        for (int e : {ecCount, ecCount / 2, 2, 1}) {
+            if (e > ecCount || (ecCount - e) % 2) continue;
+            int t = (ecCount - e) / 2;
+            auto cws = clean;
+            std::vector<int> positions(cws.size());
+            std::iota(positions.begin(), positions.end(), 0);
+            std::shuffle(positions.begin(), positions.end(), rng);
+            std::vector<int> erasures(positions.begin(), positions.begin() + e);
+            for (int p : erasures) cws[p] = 0;
+            for (int k = e; k < e + t; ++k) cws[positions[k]] = (cws[positions[k]] + 1 + rng() % 928) % 929;
+            int errors = -1;
+            EXPECT_TRUE(CorrectErrorsAndErasures(cws, erasures, ecCount, errors)) << ecCount << " e " << e;
+            EXPECT_EQ(cws, clean) << ecCount << " e " << e;
+            EXPECT_LE(errors, t);
+        }
+    }
+    // More erasures than error-correction codewords cannot be corrected.
+    auto cws = WithEC({5, 1, 2, 3, 4}, 4);
+    int errors;
+    EXPECT_FALSE(CorrectErrorsAndErasures(cws, {0, 1, 2, 3, 4}, 4, errors));
+}
+
 TEST(PDF417ErrorCorrectionTest, RefusesWhatItCannotCorrect)
 {
     auto cws = WithEC({5, 1, 2, 3, 4}, 8);

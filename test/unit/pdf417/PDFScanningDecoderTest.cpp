@@ -70,9 +70,7 @@ TEST(PDF417ScanningDecoderTest, ImpossibleCornersGiveNothing)
         DecoderResult res;
         ASSERT_NO_THROW(res = ScanningDecoder::Decode(bits, point(), point(), point(), point(),
                                                       static_cast<int>(rng() % 80), static_cast<int>(rng() % 80)));
-        if (res.isValid()) {
-            EXPECT_EQ(res.content().text(TextMode::Plain), "PDF417 fixture: Hello, World! 12345");
-        }
+        if (res.isValid()) { EXPECT_EQ(res.content().text(TextMode::Plain), "PDF417 fixture: Hello, World! 12345"); }
     }
 }
 
