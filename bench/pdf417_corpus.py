@@ -28,7 +28,7 @@ def read(path):
     t = time.perf_counter()
     out = subprocess.run([args.cli, "read", "--json", "--formats", "PDF417", *args.extra.split(), path],
                          capture_output=True, text=True).stdout
-    return [json.loads(l) for l in out.splitlines() if l.strip()], time.perf_counter() - t
+    return [json.loads(l) for l in out.split("\n") if l.strip()], time.perf_counter() - t
 
 
 stats = collections.defaultdict(lambda: [0, 0, 0, 0.0, 0])  # expected, found, false, seconds, images

@@ -5,6 +5,7 @@
 
 #include "aztec/AZReader.h"
 #include "datamatrix/DMReader.h"
+#include "maxicode/MCReader.h"
 #include "oned/ODCodabarReader.h"
 #include "oned/ODCode128Reader.h"
 #include "oned/ODCode39Reader.h"
@@ -49,7 +50,7 @@ const ReaderTableRow ROWS[] = {
     {DataMatrix, F::DataMatrix, Make<DataMatrix::Reader>, nullptr},
     {Aztec, F::Aztec, Make<Aztec::Reader>, nullptr},
     {PDF417, F::PDF417, Make<Pdf417::Reader>, nullptr},
-    {MaxiCode, F::MaxiCode, nullptr, nullptr},
+    {MaxiCode, F::MaxiCode, Make<MaxiCode::Reader>, nullptr},
 };
 
 } // namespace

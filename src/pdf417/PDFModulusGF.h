@@ -39,7 +39,7 @@ public:
     int multiply(int a, int b) const
     {
         if (a == 0 || b == 0) return 0;
-        return _expTable[_logTable[a] + _logTable[b]];
+        return _expTable[_logTable.at(a) + _logTable.at(b)]; // values outside the field throw std::out_of_range
     }
 
     ModulusPoly buildMonomial(int degree, int coefficient) const;

@@ -21,6 +21,7 @@ public:
 
     const std::vector<int>& coefficients() const noexcept { return _coefficients; }
     int degree() const { return static_cast<int>(_coefficients.size()) - 1; }
+    /// Throws std::out_of_range for a default-constructed polynomial.
     bool isZero() const { return _coefficients.at(0) == 0; }
     /// The coefficient of x^degree.
     int coefficient(int degree) const { return _coefficients.at(_coefficients.size() - 1 - degree); }
@@ -35,6 +36,8 @@ public:
     void divide(const ModulusPoly& other, ModulusPoly& quotient, ModulusPoly& remainder) const;
 
 private:
+    /// The field; a default-constructed polynomial has none and throws std::logic_error when used.
+    const ModulusGF* f() const;
     void checkField(const ModulusPoly& other) const;
 };
 

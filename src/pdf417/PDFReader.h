@@ -12,11 +12,11 @@
 namespace Ormix::Pdf417 {
 
 /// Reads PDF417 and compact PDF417 symbols: pure images through a direct grid reading, all others through the
-/// start/stop-pattern detector and the row-scanning decoder.
+/// start/stop-pattern detector and the row-scanning decoder; also on inverted bitmaps (light on dark).
 class Reader : public Ormix::Reader
 {
 public:
-    explicit Reader(const ReaderOptions& options) : Ormix::Reader(options) {}
+    explicit Reader(const ReaderOptions& options) : Ormix::Reader(options, true) {}
 
     /// One symbol; an invalid Result when none was read.
     Result decode(const BinaryBitmap& image) const override;

@@ -53,7 +53,7 @@ with tempfile.TemporaryDirectory() as tmp:
             skipped += 1
             continue
         out = subprocess.run([ormix, "read", "--json", "--formats", "PDF417", png], capture_output=True, text=True)
-        results = [json.loads(l) for l in out.stdout.splitlines() if l.strip()]
+        results = [json.loads(l) for l in out.stdout.split("\n") if l.strip()]
         if len(results) != 1 or results[0]["bytes"] != expected_hex:
             failures += 1
             print("FAIL", args, repr(data[:60]), [r.get("bytes") for r in results])

@@ -35,6 +35,10 @@ TEST(PDF417ModulusGFTest, FieldTablesAndMisuse)
     ModulusGF other(929, 3);
     EXPECT_THROW(gf.one().add(other.one()), std::invalid_argument);
     EXPECT_TRUE(gf.buildMonomial(3, 0).isZero());
+    // Misuse throws instead of reading outside the tables.
+    EXPECT_THROW(gf.multiply(1000, 2), std::out_of_range);
+    EXPECT_THROW(ModulusPoly().evaluateAt(5), std::logic_error);
+    EXPECT_THROW(ModulusPoly().add(gf.one()), std::logic_error);
 }
 
 TEST(PDF417ErrorCorrectionTest, CorrectsUpToHalfTheECCodewords)
