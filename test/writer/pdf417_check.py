@@ -59,7 +59,7 @@ def make_texts(rng):
 
 def read_back(ormix, path):
     r = subprocess.run([ormix, "read", "--formats", "PDF417", "--json", path], capture_output=True)
-    lines = [l for l in r.stdout.decode("utf-8", errors="replace").splitlines() if l.strip()]
+    lines = [l for l in r.stdout.decode("utf-8", errors="replace").split("\n") if l.strip()]
     return [json.loads(l) for l in lines]
 
 
