@@ -8,6 +8,8 @@
 #include "ODCode128Reader.h"
 #include "ODCode39Reader.h"
 #include "ODCode93Reader.h"
+#include "ODDataBarLimitedReader.h"
+#include "ODDataBarReader.h"
 #include "ODITFReader.h"
 #include "ODMultiUPCEANReader.h"
 #include "ODRowReader.h"
@@ -31,7 +33,8 @@ Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts)
     if (formats.contains(BarcodeFormat::Code128)) _readers.emplace_back(new Code128Reader(opts));
     if (formats.contains(BarcodeFormat::ITF)) _readers.emplace_back(new ITFReader(opts));
     if (formats.contains(BarcodeFormat::Codabar)) _readers.emplace_back(new CodabarReader(opts));
-    // DataBar, DataBar Expanded, DataBar Limited and DX film edge row decoders join here as they are written.
+    if (formats.contains(BarcodeFormat::DataBar)) _readers.emplace_back(new DataBarReader(opts));
+    if (formats.contains(BarcodeFormat::DataBarLimited)) _readers.emplace_back(new DataBarLimitedReader(opts));
 }
 
 Reader::~Reader() = default;

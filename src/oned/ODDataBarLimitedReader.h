@@ -1,0 +1,23 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#pragma once
+
+#include "ODRowReader.h"
+
+#include <array>
+
+namespace Ormix::OneD {
+
+/// Row decoder of DataBar Limited (one row of two data characters around a check character).
+class DataBarLimitedReader : public RowReader
+{
+public:
+    using RowReader::RowReader;
+    Result decodePattern(int rowNumber, PatternView& next, std::unique_ptr<DecodingState>& state) const override;
+};
+
+/// The module-run codes of the 89 check characters, indexed by check value.
+extern const std::array<int, 89> DataBarLimitedCheckChars;
+
+} // namespace Ormix::OneD
