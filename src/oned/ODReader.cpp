@@ -8,6 +8,7 @@
 #include "ODCode128Reader.h"
 #include "ODCode39Reader.h"
 #include "ODCode93Reader.h"
+#include "ODDataBarExpandedReader.h"
 #include "ODDataBarLimitedReader.h"
 #include "ODDataBarReader.h"
 #include "ODITFReader.h"
@@ -34,6 +35,7 @@ Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts)
     if (formats.contains(BarcodeFormat::ITF)) _readers.emplace_back(new ITFReader(opts));
     if (formats.contains(BarcodeFormat::Codabar)) _readers.emplace_back(new CodabarReader(opts));
     if (formats.contains(BarcodeFormat::DataBar)) _readers.emplace_back(new DataBarReader(opts));
+    if (formats.contains(BarcodeFormat::DataBarExpanded)) _readers.emplace_back(new DataBarExpandedReader(opts));
     if (formats.contains(BarcodeFormat::DataBarLimited)) _readers.emplace_back(new DataBarLimitedReader(opts));
 }
 
@@ -166,8 +168,8 @@ out:
     };
     for (auto a = res.begin(); a != res.end(); ++a)
         for (auto b = std::next(a); b != res.end() && a->format() != BarcodeFormat::None; ++b)
-            if (b->format() == a->format() && b->bytes() == a->bytes() && b->error() == a->error()
-                && HaveIntersectingBoundingBoxes(expanded(a->position()), b->position())) {
+            if (b->format() == a->format() && b->bytes() == a->bytes() && b->error() == a->error() &&
+                HaveIntersectingBoundingBoxes(expanded(a->position()), b->position())) {
                 auto& keep = a->lineCount() < b->lineCount() ? *b : *a;
                 keep.setLineCount(a->lineCount() + b->lineCount());
                 (&keep == &*a ? *b : *a) = Result();

@@ -1,0 +1,284 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "ODDataBarExpandedReader.h"
+
+#include "BitArray.h"
+#include "DecoderResult.h"
+#include "ODDataBarCommon.h"
+#include "ODDataBarExpandedBitDecoder.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace Ormix::OneD {
+
+using namespace DataBar;
+
+namespace {
+
+// finder patterns A..F as edge-to-edge module pairs of the five elements
+constexpr std::array<FinderE2E, 6> FINDER_PATTERNS = {{
+    {9, 12, 5},  // A: 1 8 4 1 1
+    {9, 10, 5},  // B: 3 6 4 1 1
+    {7, 10, 7},  // C: 3 4 6 1 1
+    {5, 10, 9},  // D: 3 2 8 1 1
+    {8, 11, 6},  // E: 2 6 5 1 1
+    {4, 11, 10}, // F: 2 2 9 1 1
+}};
+
+// characters (17 modules) by group
+constexpr int WIDEST_ODD[] = {7, 5, 4, 3, 1};
+constexpr int EVEN_TOTAL[] = {4, 20, 52, 104, 204};
+constexpr int GSUM[] = {0, 348, 1388, 2948, 3988};
+
+// checksum weights: the character with weight row p (0 = check character, weight 0) has the weights
+// 3^(8 (p - 1) + j) mod 211 for its elements j = 0..7
+constexpr int WEIGHT_ROWS = 24;
+constexpr auto WEIGHTS = [] {
+    std::array<std::array<int, 8>, WEIGHT_ROWS> w{};
+    int v = 1;
+    for (int p = 1; p < WEIGHT_ROWS; ++p)
+        for (int j = 0; j < 8; ++j) {
+            w[p][j] = v;
+            v = v * 3 % 211;
+        }
+    return w;
+}();
+
+constexpr int A1 = 1, A2 = -1, B1 = 2, B2 = -2, C1 = 3, C2 = -3, D1 = 4, D2 = -4, E1 = 5, E2 = -5, F1 = 6, F2 = -6;
+
+// the finder sequences by number of pairs (2..11)
+const std::vector<std::vector<int>> FINDER_SEQUENCES = {
+    {A1, A2},
+    {A1, B2, B1},
+    {A1, C2, B1, D2},
+    {A1, E2, B1, D2, C1},
+    {A1, E2, B1, D2, D1, F2},
+    {A1, E2, B1, D2, E1, F2, F1},
+    {A1, A2, B1, B2, C1, C2, D1, D2},
+    {A1, A2, B1, B2, C1, C2, D1, E2, E1},
+    {A1, A2, B1, B2, C1, C2, D1, E2, F1, F2},
+    {A1, A2, B1, B2, C1, D2, D1, E2, E1, F2, F1},
+};
+
+// the last finders of the sequences: a pair with one of these may lack its right character
+bool IsEndFinder(int finder)
+{
+    for (int f : {A2, B1, D2, C1, F2, F1, E1})
+        if (finder == f) return true;
+    return false;
+}
+
+struct DBERState : public RowReader::DecodingState
+{
+    std::map<int, std::vector<Pair>> pairs; // by finder, each list ordered by count, highest first
+};
+
+Character ReadDataCharacter(const PatternView& view, int finder, int side)
+{
+    std::array<int, 4> oddPattern{}, evenPattern{};
+    if (!ReadDataCharacterRaw(view, 17, side == 1, oddPattern, evenPattern)) return {};
+
+    int oddSum = oddPattern[0] + oddPattern[1] + oddPattern[2] + oddPattern[3];
+    if (oddSum % 2 != 0 || oddSum < 4 || oddSum > 12) return {};
+
+    int p = 4 * std::abs(finder) + (finder < 0 ? 2 : 0) + side - 4;
+    int checksum = 0;
+    for (int i = 0; i < 4; ++i) checksum += oddPattern[i] * WEIGHTS[p][2 * i] + evenPattern[i] * WEIGHTS[p][2 * i + 1];
+
+    int g = (12 - oddSum) / 2;
+    int value = GetValue(oddPattern, WIDEST_ODD[g], true) * EVEN_TOTAL[g] +
+                GetValue(evenPattern, 9 - WIDEST_ODD[g], false) + GSUM[g];
+    if (value > 4095) return {};
+    return {value, checksum};
+}
+
+bool IsExpandedFinder(const PatternView& v, int dir)
+{
+    int a = v[8], b = v[9], c = v[10], d = v[11], e = v[12];
+    if (dir < 0) {
+        std::swap(a, e);
+        std::swap(b, d);
+    }
+    return IsFinder(a, b, c, d, e) && 3 * e < c;
+}
+
+double FinderModuleSize(const PatternView& v) { return v.window(8, 5).sum() / 15.0; }
+
+// finder and left character of a pair at the start of v
+bool IsPairStart(const PatternView& v, int dir)
+{
+    return v.fitsInRow(13) && IsExpandedFinder(v, dir) && HasCharacterWidth(v, 0, 17, FinderModuleSize(v));
+}
+
+Pair ReadPair(const PatternView& v, int dir)
+{
+    if (!v.fitsInRow(13)) return {};
+    int finder = DataBar::ParseFinderPattern(v.window(8, 5), dir < 0, FINDER_PATTERNS);
+    if (!finder) return {};
+
+    auto left = ReadDataCharacter(v.window(0, 8), finder, 0);
+    if (!left.isValid()) return {};
+    if (finder == A1) { // the check character tells the number of pairs
+        int n = (left.value / 211 + 5) / 2;
+        if (n < 2 || n > 11) return {};
+    }
+
+    Character right;
+    if (v.fitsInRow(21) && HasCharacterWidth(v, 13, 17, FinderModuleSize(v)))
+        right = ReadDataCharacter(v.window(13, 8), finder, 1);
+    if (!right.isValid() && !IsEndFinder(finder)) return {};
+
+    return {left, right, finder, v.pixelsBefore(), v.window(0, right.isValid() ? 21 : 13).lastPixel(), -1, 1};
+}
+
+// the first pair of a row: any pair with its finder, an A1 pair only behind a guard unless no other is found
+Pair FindFirstPair(PatternView& view)
+{
+    Pair remembered;
+    PatternView rememberedView;
+    while (view.advance(1)) {
+        if (IsPairStart(view, 1)) {
+            auto pair = ReadPair(view, 1);
+            if (pair.isValid()) {
+                if (pair.finder != A1 || IsGuard(view[-1], view[11])) return pair;
+                if (!remembered.isValid()) {
+                    remembered = pair;
+                    rememberedView = view;
+                }
+            }
+        }
+        if (!view.advance(1)) break;
+        if (IsPairStart(view, -1)) {
+            auto pair = ReadPair(view, -1);
+            if (pair.isValid()) return pair;
+        }
+    }
+    if (remembered.isValid()) view = rememberedView;
+    return remembered;
+}
+
+void MergeRow(DBERState& state, const std::vector<Pair>& row)
+{
+    for (const auto& pair : row) {
+        auto& list = state.pairs[pair.finder];
+        auto it = std::find(list.begin(), list.end(), pair);
+        if (it == list.end()) {
+            list.push_back(pair);
+            continue;
+        }
+        it->count++;
+        // keep the list ordered by count: move the pair in front of those seen less often
+        while (it != list.begin() && std::prev(it)->count < it->count) {
+            std::iter_swap(it, std::prev(it));
+            --it;
+        }
+    }
+}
+
+// Tries the stored pairs along the finder sequence (two candidates per finder) until the check character fits.
+bool Assemble(const DBERState& state, const std::vector<int>& sequence, std::vector<const Pair*>& chosen)
+{
+    std::size_t idx = chosen.size();
+    if (idx == sequence.size()) {
+        const Pair& last = *chosen.back();
+        int numChars = 2 * static_cast<int>(chosen.size()) - (last.right.isValid() ? 0 : 1);
+        int sum = 0;
+        for (auto* p : chosen) sum += p->left.checksum + p->right.checksum;
+        return chosen.front()->left.value == 211 * (numChars - 4) + sum % 211;
+    }
+    auto it = state.pairs.find(sequence[idx]);
+    if (it == state.pairs.end()) return false;
+    const auto& list = it->second;
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, list.size()); ++i) {
+        if (!list[i].right.isValid() && idx + 1 != sequence.size()) continue;
+        chosen.push_back(&list[i]);
+        if (Assemble(state, sequence, chosen)) return true;
+        chosen.pop_back();
+    }
+    return false;
+}
+
+} // namespace
+
+Result DataBarExpandedReader::decodePattern(int rowNumber, PatternView& next,
+                                            std::unique_ptr<DecodingState>& state) const
+{
+    if (!state) state.reset(new DBERState);
+    auto& dbState = *static_cast<DBERState*>(state.get());
+
+    next = next.subView(0, 13);
+    if (!next.isValid()) return {};
+
+    auto pair = FindFirstPair(next);
+    if (!pair.isValid()) {
+        next = {};
+        return {};
+    }
+
+    std::vector<Pair> row;
+    while (true) {
+        pair.y = rowNumber;
+        row.push_back(pair);
+        if (!pair.right.isValid() || row.size() > 11) break;
+        if (!next.advance(21)) break;
+        int dir = pair.finder < 0 ? 1 : -1;
+        auto nextPair = ReadPair(next, dir);
+        if (!nextPair.isValid()) break;
+        if (!nextPair.right.isValid() && !(next.fitsInRow(14) && IsGuard(next[nextPair.finder < 0 ? 9 : 11], next[13])))
+            break;
+        pair = nextPair;
+    }
+
+    MergeRow(dbState, row);
+
+    auto a1 = dbState.pairs.find(A1);
+    if (a1 == dbState.pairs.end()) return {};
+
+    std::vector<const Pair*> chosen;
+    chosen.reserve(11);
+    for (const auto& first : a1->second) {
+        std::size_t n = (first.left.value / 211 + 5) / 2;
+        if (n < 2 || n > 11 || dbState.pairs.size() < n || !first.right.isValid()) continue;
+        chosen = {&first};
+        if (Assemble(dbState, FINDER_SEQUENCES[n - 2], chosen)) break;
+        chosen.clear();
+    }
+    if (chosen.empty()) return {};
+
+    BitArray bits;
+    bits.appendBits(chosen.front()->right.value, 12);
+    for (std::size_t i = 1; i < chosen.size(); ++i) {
+        bits.appendBits(chosen[i]->left.value, 12);
+        if (chosen[i]->right.isValid()) bits.appendBits(chosen[i]->right.value, 12);
+    }
+    auto txt = DecodeExpandedBits(bits);
+    if (txt.empty()) return {};
+
+    std::vector<Pair> used;
+    used.reserve(chosen.size());
+    for (auto* p : chosen) used.push_back(*p);
+    const Pair first = used.front(), last = used.back();
+
+    for (const auto& p : used) {
+        auto& list = dbState.pairs[p.finder];
+        auto it = std::find(list.begin(), list.end(), p);
+        if (it != list.end() && --it->count <= 0)
+            list.erase(it);
+        else if (it != list.end())
+            while (std::next(it) != list.end() && std::next(it)->count > it->count) {
+                std::iter_swap(it, std::next(it));
+                ++it;
+            }
+        if (list.empty()) dbState.pairs.erase(p.finder);
+    }
+
+    Content content(ByteArray(txt), {'e', '0', 0, ApplicationIndicator::GS1});
+    DecoderResult decoderResult(std::move(content));
+    decoderResult.setLineCount(EstimateLineCount(first, last));
+    return Result(std::move(decoderResult), EstimatePosition(first, last), BarcodeFormat::DataBarExpanded);
+}
+
+} // namespace Ormix::OneD
