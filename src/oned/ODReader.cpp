@@ -168,8 +168,8 @@ out:
     };
     for (auto a = res.begin(); a != res.end(); ++a)
         for (auto b = std::next(a); b != res.end() && a->format() != BarcodeFormat::None; ++b)
-            if (b->format() == a->format() && b->bytes() == a->bytes() && b->error() == a->error() &&
-                HaveIntersectingBoundingBoxes(expanded(a->position()), b->position())) {
+            if (b->format() == a->format() && b->bytes() == a->bytes() && b->error() == a->error()
+                && HaveIntersectingBoundingBoxes(expanded(a->position()), b->position())) {
                 auto& keep = a->lineCount() < b->lineCount() ? *b : *a;
                 keep.setLineCount(a->lineCount() + b->lineCount());
                 (&keep == &*a ? *b : *a) = Result();
