@@ -8,6 +8,7 @@
 #include "ODCode128Reader.h"
 #include "ODCode39Reader.h"
 #include "ODCode93Reader.h"
+#include "ODDXFilmEdgeReader.h"
 #include "ODDataBarExpandedReader.h"
 #include "ODDataBarLimitedReader.h"
 #include "ODDataBarReader.h"
@@ -37,6 +38,7 @@ Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts)
     if (formats.contains(BarcodeFormat::DataBar)) _readers.emplace_back(new DataBarReader(opts));
     if (formats.contains(BarcodeFormat::DataBarExpanded)) _readers.emplace_back(new DataBarExpandedReader(opts));
     if (formats.contains(BarcodeFormat::DataBarLimited)) _readers.emplace_back(new DataBarLimitedReader(opts));
+    if (formats.contains(BarcodeFormat::DXFilmEdge)) _readers.emplace_back(new DXFilmEdgeReader(opts));
 }
 
 Reader::~Reader() = default;
