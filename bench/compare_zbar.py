@@ -73,13 +73,16 @@ def escaped(s):
 
 
 ZBAR_FORMATS = {"EAN-13": "EAN-13", "EAN-8": "EAN-8", "UPC-A": "UPC-A", "UPC-E": "UPC-E", "CODE-128": "Code128",
-                "CODE-39": "Code39", "CODE-93": "Code93", "Codabar": "Codabar", "I2/5": "ITF"}
+                "CODE-39": "Code39", "CODE-93": "Code93", "Codabar": "Codabar", "I2/5": "ITF",
+                "DataBar": "DataBar", "DataBar-Exp": "DataBarExpanded"}
 
 
 def zbar_candidates(zformat, text):
     """(format, text) pairs that the expected symbol may have for one zbar result."""
     fmt = ZBAR_FORMATS.get(zformat, zformat)
     cands = {(fmt, text), (fmt, escaped(text))}
+    if fmt == "DataBar" and text.startswith("01"):  # zbar prefixes the GTIN with its AI
+        cands.add((fmt, text[2:]))
     if fmt == "EAN-13" and text.startswith("0"):
         cands.add(("UPC-A", text[1:]))
     if fmt == "Code39":

@@ -101,6 +101,21 @@ bool ChecksumIsValid(const Pair& left, const Pair& right)
     return a == b;
 }
 
+// The two pairs can be halves of one symbol: about equally wide, and either side by side on about one row or
+// stacked with overlapping extents. (Pairs of one symbol are read in the same direction, so their coordinates
+// are comparable.) Without this, any two of the many pairs a scan collects would be combined by the checksum alone.
+bool IsPlausiblePairing(const Pair& left, const Pair& right)
+{
+    // the extents are rough (they include guard and neighbouring elements): compare at the scale of the smaller
+    int w = std::min(left.xStop - left.xStart, right.xStop - right.xStart);
+    if (w <= 0) return false;
+    int dy = std::abs(left.y - right.y);
+    int dx = right.xStart - left.xStart;
+    bool sideBySide = dy <= w && dx >= w / 3 && dx <= 3 * w / 2;
+    bool stacked = dy <= 3 * w && std::abs(dx) <= w / 3;
+    return sideBySide || stacked;
+}
+
 } // namespace
 
 int ParseFinderPattern(const PatternView& view, bool reversed)
@@ -140,7 +155,7 @@ Result DataBarReader::decodePattern(int rowNumber, PatternView& view, std::uniqu
         for (auto r = prevState->rightPairs.begin(); r != prevState->rightPairs.end(); ++r) {
             const Pair& left = *l;
             const Pair& right = *r;
-            if (!ChecksumIsValid(left, right)) continue;
+            if (!ChecksumIsValid(left, right) || !IsPlausiblePairing(left, right)) continue;
             long long value = 4537077LL * (1597LL * left.left.value + left.right.value) +
                               (1597LL * right.left.value + right.right.value);
             if (value > 19999999999999LL) continue;
