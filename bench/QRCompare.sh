@@ -1,7 +1,8 @@
 #!/bin/sh
 # Compares Ormix's QR Code family reader with ZBar's zbarimg and OpenCV's QRCodeDetector on the QR Code images of
 # a corpus (symbols found with the exact expected text, results matching no expected symbol, ms per image), all
-# measured in one run. Installs zbar-tools and python3-opencv (Debian) when missing.
+# measured in one run. Needs zbar-tools and python3-opencv
+# (tools/install-deps.sh --bench).
 #
 # Usage: bench/QRCompare.sh [BUILD_DIR] [CORPUS_DIR] [LEVEL]
 #   BUILD_DIR   a build with benchmarks (default build/bench: cmake --preset bench && cmake --build build/bench)
@@ -13,11 +14,9 @@ build=${1:-$here/../build/bench}
 corpus=${2:-$here/../../shared/corpus}
 level=${3:-hard}
 
-if [ "$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi
 if ! command -v zbarimg >/dev/null 2>&1 || ! /usr/bin/python3 -c "import cv2" >/dev/null 2>&1; then
-    echo "installing zbar-tools and python3-opencv (Debian)" >&2
-    $sudo apt-get update
-    $sudo apt-get install -y zbar-tools python3-opencv
+    echo "zbarimg or python3-opencv is missing: run tools/install-deps.sh --bench" >&2
+    exit 2
 fi
 
 exec /usr/bin/python3 "$here/QRCompare.py" --reader "$build/bench/QRCompareRead" --corpus "$corpus" --level "$level"

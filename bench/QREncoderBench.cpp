@@ -36,9 +36,9 @@ const std::vector<Sample>& Samples()
         std::mt19937 rng(1000);
         auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         const std::wstring alnum = L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
-        const std::wstring words[] = {L"the",  L"quick", L"brown", L"fox",    L"jumps", L"over",  L"lazy",
-                                      L"dog",  L"barcode", L"symbol", L"reader", L"https://", L"example.org/",
-                                      L"?id=", L"&page=", L"2026"};
+        const std::wstring words[] = {L"the",          L"quick", L"brown",   L"fox",    L"jumps",  L"over",
+                                      L"lazy",         L"dog",   L"barcode", L"symbol", L"reader", L"https://",
+                                      L"example.org/", L"?id=",  L"&page=",  L"2026"};
         std::vector<Sample> res;
         for (int i = 0; i < 1000; ++i) {
             // mostly short texts, as in practice, and some long ones up to the middle versions

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # Encoding speed of Ormix's QR Code encoder next to libqrencode on the same 1,000 texts.
 # Builds bench/QREncoderBench.cpp once more with the libqrencode benchmark enabled, against the release library
-# (build/release, configured and built here when missing); installs libqrencode-dev when missing.
+# (build/release, configured and built here when missing); needs libqrencode-dev
+# (tools/install-deps.sh --bench).
 # Usage: bench/compare-libqrencode.sh [extra Google Benchmark arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! dpkg -s libqrencode-dev >/dev/null 2>&1; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq && apt-get install -y -qq libqrencode-dev
-fi
+dpkg -s libqrencode-dev >/dev/null 2>&1 || { echo "libqrencode-dev is missing: run tools/install-deps.sh --bench" >&2; exit 2; }
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build build/release --target Ormix >/dev/null
 

@@ -12,12 +12,7 @@ ormix=${1:-$here/../build/release/cli/ormix}
 corpus=${2:-$here/../../shared/corpus}
 level=${3:-hard}
 
-if ! command -v zbarimg >/dev/null 2>&1; then
-    echo "installing zbar-tools (Debian)" >&2
-    if [ "$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi
-    $sudo apt-get update
-    $sudo apt-get install -y zbar-tools
-fi
+command -v zbarimg >/dev/null 2>&1 || { echo "zbarimg is missing: run tools/install-deps.sh" >&2; exit 2; }
 
 exec python3 "$here/compare_zbar.py" --ormix "$ormix" --corpus "$corpus" --level "$level" \
     --formats EAN-13,EAN-8,UPC-A,UPC-E,Code128,Code39,Code93,Codabar,ITF

@@ -7,11 +7,11 @@
 #include "BarcodeFormat.h"
 #include "BitMatrixIO.h"
 #include "CharacterSet.h"
+#include "MultiFormatWriter.h"
 #include "PngWriter.h"
 #include "Utf.h"
-#include "qrcode/QRErrorCorrectionLevel.h"
-#include "qrcode/QRWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <fstream>
@@ -50,6 +50,33 @@ std::string Extension(const std::string& path)
     return ext;
 }
 
+// Pixels per module when neither --size nor --scale is given: enough for phone cameras and image readers.
+constexpr int DEFAULT_SCALE = 4;
+// A bound on --scale far beyond any print use, so that the pixel count stays well within memory.
+constexpr int MAX_SCALE = 100;
+
+// --ecc on the writer's 0 (least) to 8 (most) scale; QR Code's letters L, M, Q and H stand for 2, 4, 6 and 8.
+std::optional<int> ParseEccLevel(const std::string& s)
+{
+    if (s.size() != 1) return std::nullopt;
+    switch (s[0]) {
+    case 'L':
+    case 'l':
+        return 2;
+    case 'M':
+    case 'm':
+        return 4;
+    case 'Q':
+    case 'q':
+        return 6;
+    case 'H':
+    case 'h':
+        return 8;
+    }
+    if (s[0] >= '0' && s[0] <= '8') return s[0] - '0';
+    return std::nullopt;
+}
+
 bool WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
@@ -67,19 +94,22 @@ std::string WriteUsage()
            "  .png (8-bit grey), .svg, .pgm (8-bit grey map), .txt (text art); '-' prints block characters.\n"
            "Options:\n"
            "  --format FORMAT   the symbology (QRCode)\n"
-           "  --ecc LEVEL       error-correction level L, M, Q or H (default L)\n"
+           "  --ecc LEVEL       error-correction level 0 (least) to 8 (most); for QR Code also L, M, Q or H\n"
+           "                    (default: the symbology's own, L for QR Code)\n"
            "  --margin N        quiet zone in modules (default 4)\n"
            "  --charset NAME    character set of the text in the symbol, announced by ECI (e.g. UTF-8,\n"
            "                    ISO-8859-1, Shift_JIS; default: ISO-8859-1 without ECI)\n"
-           "  --size WxH        minimum image size in pixels (default: one pixel per module)\n"
+           "  --scale N         pixels per module of PNG and PGM images (default 4 unless --size is given)\n"
+           "  --size WxH        minimum image size in pixels, in whole pixels per module\n"
            "  --help            this help\n";
 }
 
 int RunWriteCommand(const std::vector<std::string>& args)
 {
     std::string formatName;
-    std::optional<QRCode::ErrorCorrectionLevel> ecLevel;
+    std::optional<int> eccLevel;
     std::optional<int> margin;
+    std::optional<int> scale;
     CharacterSet charset = CharacterSet::Unknown;
     int width = 0, height = 0;
     std::vector<std::string> positional;
@@ -100,16 +130,18 @@ int RunWriteCommand(const std::vector<std::string>& args)
             if (arg == "--format") {
                 formatName = value;
             } else if (arg == "--ecc") {
-                const auto level = QRCode::ECLevelFromString(value.c_str());
-                if (value.size() != 1 || level == QRCode::ErrorCorrectionLevel::Invalid)
-                    return Fail("invalid error-correction level '" + value + "' (L, M, Q or H)");
-                ecLevel = level;
+                eccLevel = ParseEccLevel(value);
+                if (!eccLevel) return Fail("invalid error-correction level '" + value + "' (0 to 8, or L, M, Q, H)");
             } else if (arg == "--margin") {
                 margin = ParseInt(value);
                 if (!margin || *margin < 0) return Fail("invalid margin '" + value + "'");
             } else if (arg == "--charset") {
                 charset = CharacterSetFromString(value);
                 if (charset == CharacterSet::Unknown) return Fail("unknown character set '" + value + "'");
+            } else if (arg == "--scale") {
+                scale = ParseInt(value);
+                if (!scale || *scale < 1 || *scale > MAX_SCALE)
+                    return Fail("invalid scale '" + value + "' (1 to " + std::to_string(MAX_SCALE) + ")");
             } else if (arg == "--size") {
                 const auto x = value.find_first_of("xX");
                 const auto w = x == std::string::npos ? std::nullopt : ParseInt(value.substr(0, x));
@@ -133,7 +165,6 @@ int RunWriteCommand(const std::vector<std::string>& args)
 
     const BarcodeFormat format = BarcodeFormatFromString(formatName);
     if (format == BarcodeFormat::None) return Fail("unknown format '" + formatName + "'");
-    if (format != BarcodeFormat::QRCode) return Fail("the format " + ToString(format) + " cannot be written yet");
 
     const std::string ext = output == "-" ? "-" : Extension(output);
     if (ext != "-" && ext != "png" && ext != "svg" && ext != "pgm" && ext != "txt")
@@ -141,11 +172,20 @@ int RunWriteCommand(const std::vector<std::string>& args)
     if (ext == "png" && !CanWritePng()) return Fail("PNG output is not available: built without libpng");
 
     try {
-        QRCode::Writer writer;
-        if (ecLevel) writer.setErrorCorrectionLevel(*ecLevel);
+        MultiFormatWriter writer(format);
+        if (eccLevel) writer.setEccLevel(*eccLevel);
         if (margin) writer.setMargin(*margin);
         writer.setEncoding(charset);
-        const BitMatrix matrix = writer.encode(text, width, height);
+        BitMatrix matrix = writer.encode(text, width, height);
+        // Raster images get whole pixels per module (encoding again at the natural size times the scale keeps the
+        // writer's layout); SVG and text art stay one unit per module.
+        const bool raster = ext == "png" || ext == "pgm";
+        if (raster && (scale || (width == 0 && height == 0))) {
+            const int s = scale.value_or(DEFAULT_SCALE);
+            const auto w = static_cast<long long>(matrix.width()) * s, h = static_cast<long long>(matrix.height()) * s;
+            if (w > 65535 || h > 65535) return Fail("the image would exceed 65535 pixels on a side");
+            matrix = writer.encode(text, std::max(width, static_cast<int>(w)), std::max(height, static_cast<int>(h)));
+        }
 
         if (ext == "-") {
             std::cout << ToString(matrix, false) << std::flush;

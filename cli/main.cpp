@@ -3,8 +3,8 @@
  */
 // ormix: the command-line tool. Subcommands: read, write.
 #include "ReadCommand.h"
-#include "WriteCommand.h"
 #include "Version.h"
+#include "WriteCommand.h"
 
 #include <cstring>
 #include <iostream>

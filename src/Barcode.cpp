@@ -82,12 +82,10 @@ bool Result::operator==(const Result& o) const
     // bottom edge region and have about the same length.
     const Result& single = _lineCount == 1 ? *this : o;
     const Result& multi = _lineCount == 1 ? o : *this;
-    auto maxAbs = [](PointI p) { return std::max(std::abs(p.x), std::abs(p.y)); };
     const auto& sp = single._position;
     const auto& mp = multi._position;
-    int dTop = maxAbs(mp.topLeft() - sp.topLeft());
-    int dBot = maxAbs(mp.bottomLeft() - sp.topLeft());
-    int singleLength = maxAbs(sp.topLeft() - sp.bottomRight());
+    auto [dTop, dBot] = LineEdgeDistances(mp, sp.topLeft());
+    int singleLength = maxAbsComponent(sp.topLeft() - sp.bottomRight());
     if (std::min(dTop, dBot) >= singleLength / 2) return false;
 
     bool horizontal = sp.topLeft().y == sp.bottomRight().y;

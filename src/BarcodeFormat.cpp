@@ -49,8 +49,7 @@ std::string NormalizeFormatName(std::string_view sv)
     std::string str;
     str.reserve(sv.size());
     for (char c : sv) {
-        if (c == '_' || c == '-' || c == '[' || c == ']')
-            continue;
+        if (c == '_' || c == '-' || c == '[' || c == ']') continue;
         str.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     }
     return str;
@@ -74,11 +73,9 @@ std::string ToString(BarcodeFormat format)
 
 std::string ToString(BarcodeFormats formats)
 {
-    if (formats.empty())
-        return ToString(BarcodeFormat::None);
+    if (formats.empty()) return ToString(BarcodeFormat::None);
     std::string res;
-    for (auto f : formats)
-        res += ToString(f) + "|";
+    for (auto f : formats) res += ToString(f) + "|";
     res.pop_back();
     return res;
 }
@@ -92,7 +89,8 @@ BarcodeFormat BarcodeFormatFromString(std::string_view str)
 BarcodeFormats BarcodeFormatsFromString(std::string_view str)
 {
     std::string list = NormalizeFormatName(str);
-    std::replace_if(list.begin(), list.end(), [](char c) { return c == ' ' || c == ','; }, '|');
+    std::replace_if(
+        list.begin(), list.end(), [](char c) { return c == ' ' || c == ','; }, '|');
 
     BarcodeFormats res;
     std::string_view rest = list;
@@ -100,8 +98,7 @@ BarcodeFormats BarcodeFormatsFromString(std::string_view str)
         auto sep = rest.find('|');
         auto token = rest.substr(0, sep);
         rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
-        if (token.empty())
-            continue;
+        if (token.empty()) continue;
         auto fn = FindNormalized(token);
         if (!fn || fn->format == BarcodeFormat::None)
             throw std::invalid_argument("This is not a valid barcode format: " + std::string(token));

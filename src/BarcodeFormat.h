@@ -37,8 +37,8 @@ enum class BarcodeFormat : std::uint32_t
     DXFilmEdge = 1 << 18,
     DataBarLimited = 1 << 19,
 
-    LinearCodes = Codabar | Code39 | Code93 | Code128 | EAN8 | EAN13 | ITF | DataBar | DataBarExpanded
-                  | DataBarLimited | DXFilmEdge | UPCA | UPCE,
+    LinearCodes = Codabar | Code39 | Code93 | Code128 | EAN8 | EAN13 | ITF | DataBar | DataBarExpanded |
+                  DataBarLimited | DXFilmEdge | UPCA | UPCE,
     MatrixCodes = Aztec | DataMatrix | MaxiCode | PDF417 | QRCode | MicroQRCode | rMQRCode,
     AllFormats = LinearCodes | MatrixCodes,
 };

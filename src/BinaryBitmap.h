@@ -93,7 +93,7 @@ P* EndOfRun(P* p, P* end, bool black) noexcept
 } // namespace Detail
 
 /// Rows are limited to this many cells, so that every run length fits a `PatternType`.
-inline constexpr std::ptrdiff_t MaxPatternRowLength = 65535;
+inline constexpr std::ptrdiff_t MaxPatternRowLength = MaxImageSide;
 
 /// The run-length row of the cells [begin, end): a cell is black when non-zero. Element 0 is the leading white
 /// run (0 when the first cell is black) and the last one a white run (0 when the last cell is black).
@@ -101,8 +101,7 @@ inline constexpr std::ptrdiff_t MaxPatternRowLength = 65535;
 template <typename P>
 void GetPatternRow(P* begin, P* end, PatternRow& res)
 {
-    if (end - begin > MaxPatternRowLength)
-        throw std::invalid_argument("Pattern rows are limited to 65535 cells");
+    if (end - begin > MaxPatternRowLength) throw std::invalid_argument("Pattern rows are limited to 65535 cells");
     res.resize(static_cast<std::size_t>(end - begin) + 2);
     auto* out = res.data();
     bool black = false; // the colour of the run counted next; the first one is white (possibly empty)

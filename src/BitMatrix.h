@@ -16,6 +16,8 @@
 
 namespace Ormix {
 
+namespace Detail {
+
 /// An allocator that leaves value-less elements default-initialized (for bytes: uninitialized), so that a
 /// container can be sized without first being zeroed when every element is about to be written anyway.
 template <typename T>
@@ -42,6 +44,8 @@ struct DefaultInitAllocator : std::allocator<T>
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
+
+} // namespace Detail
 
 /// A two-dimensional grid of black (set) and white (unset) cells: a binarized image or a module grid.
 /// Each cell is one byte (0 = unset, 0xFF = set; any non-zero byte counts as set), stored row-major, so per-cell
@@ -166,7 +170,7 @@ private:
 
     int _width = 0;
     int _height = 0;
-    std::vector<data_t, DefaultInitAllocator<data_t>> _bits;
+    std::vector<data_t, Detail::DefaultInitAllocator<data_t>> _bits;
 };
 
 /// Scales a module grid up by the largest integer factor that fits outWidth x outHeight less a quiet zone of

@@ -30,9 +30,6 @@ int BitSource::readBits(int numBits)
     return static_cast<int>(result);
 }
 
-int BitSource::peakBits(int numBits) const
-{
-    return BitSource(*this).readBits(numBits);
-}
+int BitSource::peakBits(int numBits) const { return BitSource(*this).readBits(numBits); }
 
 } // namespace Ormix

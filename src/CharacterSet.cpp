@@ -67,8 +67,7 @@ std::string NormalizeCharacterSetName(std::string_view sv)
     std::string str;
     str.reserve(sv.size());
     for (char c : sv) {
-        if (c == '_' || c == '-' || c == '[' || c == ']' || c == ' ')
-            continue;
+        if (c == '_' || c == '-' || c == '[' || c == ']' || c == ' ') continue;
         str.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     }
     return str;

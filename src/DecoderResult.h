@@ -5,7 +5,7 @@
 
 #include "Content.h"
 #include "CustomData.h"
-#include "Error.h"
+#include "ErrorMacros.h"
 #include "StructuredAppend.h"
 
 #include <memory>

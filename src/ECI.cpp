@@ -45,19 +45,13 @@ CharacterSet ToCharacterSet(ECI eci)
 
 ECI ToECI(CharacterSet cs)
 {
-    if (cs == CharacterSet::ISO_8859_1)
-        return ECI::ISO8859_1;
-    if (cs == CharacterSet::Cp437)
-        return ECI::Cp437;
+    if (cs == CharacterSet::ISO_8859_1) return ECI::ISO8859_1;
+    if (cs == CharacterSet::Cp437) return ECI::Cp437;
     for (auto& [eci, set] : EciToCharset())
-        if (set == cs)
-            return ECI(eci);
+        if (set == cs) return ECI(eci);
     return ECI::Unknown;
 }
 
-std::string ToString(ECI eci)
-{
-    return '\\' + ToString(ToInt(eci), 6);
-}
+std::string ToString(ECI eci) { return '\\' + ToString(ToInt(eci), 6); }
 
 } // namespace Ormix

@@ -9,12 +9,10 @@ namespace Ormix {
 
 std::string Error::location() const
 {
-    if (!_file)
-        return {};
+    if (!_file) return {};
     std::string file = _file;
     auto pos = file.find_last_of("/\\");
-    if (pos != std::string::npos)
-        file.erase(0, pos + 1);
+    if (pos != std::string::npos) file.erase(0, pos + 1);
     return file + ":" + std::to_string(_line);
 }
 
@@ -28,10 +26,8 @@ std::string ToString(const Error& e)
 {
     static const char* const names[] = {"", "FormatError", "ChecksumError", "Unsupported"};
     std::string ret = names[static_cast<int>(e.type()) & 3];
-    if (!e.msg().empty())
-        ret += " (" + e.msg() + ")";
-    if (auto loc = e.location(); !loc.empty())
-        ret += " @ " + loc;
+    if (!e.msg().empty()) ret += " (" + e.msg() + ")";
+    if (auto loc = e.location(); !loc.empty()) ret += " @ " + loc;
     return ret;
 }
 

@@ -24,7 +24,8 @@ public:
     Error() = default;
     Error(Type type, std::string msg = {}, const char* file = nullptr, int line = -1)
         : _msg(std::move(msg)), _file(file), _line(static_cast<std::int16_t>(line)), _type(type)
-    {}
+    {
+    }
 
     Type type() const noexcept { return _type; }
     const std::string& msg() const noexcept { return _msg; }
@@ -56,8 +57,3 @@ using ErrorKind = Error::Type;
 std::string ToString(const Error& e);
 
 } // namespace Ormix
-
-// Errors record where they were created.
-#define FormatError(...) ::Ormix::Error(::Ormix::Error::Format, std::string(__VA_ARGS__), __FILE__, __LINE__)
-#define ChecksumError(...) ::Ormix::Error(::Ormix::Error::Checksum, std::string(__VA_ARGS__), __FILE__, __LINE__)
-#define UnsupportedError(...) ::Ormix::Error(::Ormix::Error::Unsupported, std::string(__VA_ARGS__), __FILE__, __LINE__)

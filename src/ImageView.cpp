@@ -64,8 +64,7 @@ ImageView ImageView::rotated(int degree) const
 
 ImageView ImageView::cropped(int left, int top, int width, int height) const
 {
-    if (!_data)
-        return *this;
+    if (!_data) return *this;
     left = std::clamp(left, 0, _width - 1);
     top = std::clamp(top, 0, _height - 1);
     width = width <= 0 ? (_width - left) : std::min(_width - left, width);

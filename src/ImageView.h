@@ -10,6 +10,9 @@ namespace Ormix {
 
 /// Pixel layouts. The value encodes the layout: bits 31-24 bytes per pixel, 23-16 the byte offset of red,
 /// 15-8 of green, 7-0 of blue.
+/// The largest width and height of an image the library reads: run lengths and row positions are 16-bit.
+inline constexpr int MaxImageSide = 65535;
+
 enum class ImageFormat : std::uint32_t
 {
     None = 0,
@@ -38,6 +41,8 @@ constexpr std::uint8_t RGBToLum(unsigned r, unsigned g, unsigned b) noexcept
     return static_cast<std::uint8_t>((306 * r + 601 * g + 117 * b + 0x200) >> 10);
 }
 
+namespace Detail {
+
 /// `RGBToLum` in 16-bit arithmetic, for vectorized conversion loops: 306 = 256 + 50 and 601 = 512 + 89 split the
 /// sum into 256 (R + 2 G) and 50 R + 89 G + 117 B <= 65280, and (256 A + L + 512) >> 10 = (A + (L >> 8) + 2) >> 2.
 /// Equal to `RGBToLum` for all inputs.
@@ -46,6 +51,8 @@ constexpr std::uint8_t RGBToLum16(std::uint8_t r, std::uint8_t g, std::uint8_t b
     const auto low = static_cast<std::uint16_t>(50 * r + 89 * g + 117 * b);
     return static_cast<std::uint8_t>(static_cast<std::uint16_t>(r + 2 * g + (low >> 8) + 2) >> 2);
 }
+
+} // namespace Detail
 
 /// A non-owning view of pixels in caller memory, with pixel and row strides in bytes (negative strides
 /// allowed). The pixel at (x, y) starts at data + y * rowStride + x * pixStride. The caller keeps the pixels

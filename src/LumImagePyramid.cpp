@@ -20,7 +20,7 @@ template <int PS, int R, int G, int B>
 [[gnu::always_inline]] inline void ConvertRowBody(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst,
                                                   int w)
 {
-    for (int x = 0; x < w; ++x) dst[x] = RGBToLum16(src[PS * x + R], src[PS * x + G], src[PS * x + B]);
+    for (int x = 0; x < w; ++x) dst[x] = Detail::RGBToLum16(src[PS * x + R], src[PS * x + G], src[PS * x + B]);
 }
 
 using ConvertRowFn = void (*)(const std::uint8_t*, std::uint8_t*, int);

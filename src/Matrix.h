@@ -33,7 +33,8 @@ public:
     Matrix() = default;
     Matrix(int width, int height, value_t val = {})
         : _width(width), _height(height), _data(CheckedCellCount(width, height), val)
-    {}
+    {
+    }
 
     int height() const { return _height; }
     int width() const { return _width; }

@@ -3,37 +3,10 @@
  */
 #include "MultiFormatReader.h"
 
-#include "oned/ODReader.h"
-#include "qrcode/QRReader.h"
-
 #include <algorithm>
 #include <iterator>
 
 namespace Ormix {
-
-namespace {
-
-// The reader of one symbology family, or null while the library has none for it.
-std::unique_ptr<Reader> CreateReader(ReaderFamily family, [[maybe_unused]] const ReaderOptions& opts)
-{
-    switch (family) {
-    case ReaderFamily::Linear:
-        return std::make_unique<OneD::Reader>(opts);
-    case ReaderFamily::QRCode:
-        return std::make_unique<QRCode::Reader>(opts);
-    case ReaderFamily::DataMatrix:
-        return nullptr;
-    case ReaderFamily::Aztec:
-        return nullptr;
-    case ReaderFamily::PDF417:
-        return nullptr;
-    case ReaderFamily::MaxiCode:
-        return nullptr;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 MultiFormatReader::MultiFormatReader(const ReaderOptions& opts) : _opts(opts)
 {
@@ -50,18 +23,19 @@ MultiFormatReader::~MultiFormatReader() = default;
 
 std::vector<ReaderFamily> MultiFormatReader::ReaderFamilies(const ReaderOptions& opts)
 {
-    const BarcodeFormats formats = opts.formats().empty() ? BarcodeFormat::AllFormats : opts.formats();
-    const bool linear = formats.intersects(BarcodeFormat::LinearCodes);
+    auto wanted = [&opts](ReaderFamily family) {
+        for (const auto& row : ReaderTable())
+            if (row.family == family && opts.hasFormat(row.formats)) return true;
+        return false;
+    };
 
     std::vector<ReaderFamily> res;
     // The linear scan is quick: it goes first, unless a thorough search gives the matrix readers their chance first.
+    const bool linear = wanted(ReaderFamily::Linear);
     if (linear && !opts.thoroughSearch()) res.push_back(ReaderFamily::Linear);
-    if (formats.intersects(BarcodeFormat::QRCode | BarcodeFormat::MicroQRCode | BarcodeFormat::rMQRCode))
-        res.push_back(ReaderFamily::QRCode);
-    if (formats.contains(BarcodeFormat::DataMatrix)) res.push_back(ReaderFamily::DataMatrix);
-    if (formats.contains(BarcodeFormat::Aztec)) res.push_back(ReaderFamily::Aztec);
-    if (formats.contains(BarcodeFormat::PDF417)) res.push_back(ReaderFamily::PDF417);
-    if (formats.contains(BarcodeFormat::MaxiCode)) res.push_back(ReaderFamily::MaxiCode);
+    for (auto family : {ReaderFamily::QRCode, ReaderFamily::DataMatrix, ReaderFamily::Aztec, ReaderFamily::PDF417,
+                        ReaderFamily::MaxiCode})
+        if (wanted(family)) res.push_back(family);
     if (linear && opts.thoroughSearch()) res.push_back(ReaderFamily::Linear);
     return res;
 }

@@ -7,22 +7,12 @@
 #include "BinaryBitmap.h"
 #include "Reader.h"
 #include "ReaderOptions.h"
+#include "ReaderTable.h"
 
 #include <memory>
 #include <vector>
 
 namespace Ormix {
-
-/// The symbology reader families in the order MultiFormatReader may ask them.
-enum class ReaderFamily
-{
-    Linear,
-    QRCode,
-    DataMatrix,
-    Aztec,
-    PDF417,
-    MaxiCode,
-};
 
 /// Dispatches a bitmap to one reader per wanted symbology family. Holds a reference to the options, which must
 /// outlive it. Not copyable.
@@ -54,6 +44,9 @@ public:
     /// is set; readers without inversion support skipped on inverted bitmaps), sorted by the top-left corner, top
     /// to bottom, then left to right.
     Results readMultiple(const BinaryBitmap& image, int maxSymbols = 0xFF) const;
+
+    /// The options the readers use.
+    const ReaderOptions& options() const noexcept { return _opts; }
 };
 
 } // namespace Ormix

@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "Error.h"
+#include "ErrorMacros.h"
 
 #include <algorithm>
 #include <cassert>
@@ -56,8 +56,7 @@ inline constexpr bool IsUpper(int c) noexcept { return c >= 'A' && c <= 'Z'; }
 template <typename T>
 constexpr char ToDigit(T i)
 {
-    if (i < 0 || i > 9)
-        throw FormatError("Invalid digit value");
+    if (i < 0 || i > 9) throw FormatError("Invalid digit value");
     return static_cast<char>('0' + i);
 }
 

@@ -22,7 +22,8 @@ struct PointT
     /// Conversion between the int and double forms; double to int truncates toward zero.
     template <typename U>
     constexpr explicit PointT(const PointT<U>& p) : x(static_cast<T>(p.x)), y(static_cast<T>(p.y))
-    {}
+    {
+    }
 
     template <typename U>
     PointT& operator+=(const PointT<U>& b)

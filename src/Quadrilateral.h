@@ -169,6 +169,19 @@ inline Quadrilateral<PointI> BoundingBoxPosition(int left, int top, int right, i
     return {PointI(left, top), PointI(right, top), PointI(right, bottom), PointI(left, bottom)};
 }
 
+/// How far a scan line starting at `lineStart` lies from the top and from the bottom edge of the lines of a linear
+/// symbol merged into `symbol` so far (maximum-norm distances to its top-left and bottom-left corners).
+struct LineEdgeDistance
+{
+    int top;
+    int bottom;
+};
+
+inline LineEdgeDistance LineEdgeDistances(const Quadrilateral<PointI>& symbol, PointI lineStart)
+{
+    return {maxAbsComponent(symbol.topLeft() - lineStart), maxAbsComponent(symbol.bottomLeft() - lineStart)};
+}
+
 template <typename T>
 std::string ToString(const Quadrilateral<PointT<T>>& points)
 {

@@ -34,9 +34,13 @@ namespace {
 
 void CheckImageView(const ImageView& iv)
 {
-    if (iv.width() > 65535 || iv.height() > 65535) throw std::invalid_argument("Maximum image width/height is 65535");
-    if (iv.data() == nullptr || static_cast<int64_t>(iv.width()) * iv.height() == 0)
-        throw std::invalid_argument("ImageView is null/empty");
+    if (iv.width() > MaxImageSide || iv.height() > MaxImageSide)
+        throw std::invalid_argument("Maximum image width/height is 65535");
+    const auto pixels = static_cast<int64_t>(iv.width()) * iv.height();
+    if (iv.data() == nullptr || pixels == 0) throw std::invalid_argument("ImageView is null/empty");
+    // the bit matrices of a read hold one byte per pixel, indexed by int
+    if (pixels > std::numeric_limits<int>::max())
+        throw std::invalid_argument("Maximum image size is 2147483647 pixels");
 }
 
 } // namespace
@@ -45,12 +49,13 @@ Results ReadBarcodes(const ImageView& iv, const ReaderOptions& opts)
 {
     CheckImageView(iv); // before any work is done, the readers included
     MultiFormatReader reader(opts);
-    return ReadBarcodes(iv, opts, reader);
+    return ReadBarcodes(iv, reader);
 }
 
-Results ReadBarcodes(const ImageView& _iv, const ReaderOptions& opts, const MultiFormatReader& reader)
+Results ReadBarcodes(const ImageView& _iv, const MultiFormatReader& reader)
 {
     CheckImageView(_iv);
+    const ReaderOptions& opts = reader.options();
 
     LumImage lum;
     ImageView iv = SetupLumImageView(_iv, lum, opts);

@@ -31,8 +31,12 @@ public:
 
     virtual ~Reader() = default;
 
-    /// Reads one symbol; an invalid Result when there is none.
-    virtual Result decode(const BinaryBitmap& image) const = 0;
+    /// Reads one symbol; an invalid Result when there is none. With pureSymbol, `decodePure`; otherwise the first
+    /// result of the list decode. A reader overrides the list decode, this one, or both.
+    virtual Result decode(const BinaryBitmap& image) const
+    {
+        return _opts.pureSymbol() ? decodePure(image) : FirstOrDefault(decode(image, 1));
+    }
 
     /// Reads up to maxSymbols symbols. This base version reads at most one: the single decode's result when it is
     /// valid (or, with reportErrors, when it has a format), else nothing.
@@ -42,6 +46,10 @@ public:
         if (res.isValid() || (_opts.reportErrors() && res.format() != BarcodeFormat::None)) return {std::move(res)};
         return {};
     }
+
+protected:
+    /// Reads an image that holds one symbol and nothing else (pureSymbol); by default the list decode's first result.
+    virtual Result decodePure(const BinaryBitmap& image) const { return FirstOrDefault(decode(image, 1)); }
 };
 
 } // namespace Ormix

@@ -70,12 +70,13 @@ public:
           _code39FullAscii(true), _code39CheckDigit(false), _itfCheckDigit(false), _codabarStartStop(true),
           _reportErrors(false), _downscaleFactor(3), _eanAddOn(EanAddOnMode::Off), _binarizer(Binarizer::Hybrid),
           _textMode(TextMode::HumanReadable), _characterSet(CharacterSet::Unknown)
-    {}
+    {
+    }
 
 #define ORMIX_OPTION(TYPE, NAME)                                                                                       \
     TYPE NAME() const noexcept { return _##NAME; }                                                                     \
-    ReaderOptions& NAME(TYPE v) & { return (void)(_##NAME = std::move(v)), *this; }                                    \
-    ReaderOptions&& NAME(TYPE v) && { return (void)(_##NAME = std::move(v)), std::move(*this); }
+    ReaderOptions& NAME(TYPE v)& { return (void)(_##NAME = std::move(v)), *this; }                                     \
+    ReaderOptions&& NAME(TYPE v)&& { return (void)(_##NAME = std::move(v)), std::move(*this); }
 
     /// Spend more effort: the linear reader runs after the matrix readers and scans more rows; the QR Code,
     /// Data Matrix and Aztec detectors search more thoroughly. Default on.

@@ -1,17 +1,38 @@
 #!/usr/bin/env bash
-# Installs the build and test dependencies from Debian's packages when they are missing.
+# Installs every build and test dependency from Debian's packages when it is missing: the one place that
+# knows them, so that no test script installs anything itself. Uses sudo when not run as root.
+# Usage: tools/install-deps.sh [--bench] [EXTRA_PACKAGE...]
+#   --bench  also the peers that only the comparison scripts in bench/ use
 set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ pkg-config libpng-dev libjpeg62-turbo-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev python3
+    # checks: formatting, the ECI tables' source charmaps, the clang build
+    clang clang-format locales
+    # independent readers and writers used as oracles
+    zbar-tools
+)
+
+# peers of the comparison scripts in bench/
+bench_packages=(libqrencode-dev python3-opencv)
+
+if [ "${1:-}" = "--bench" ]; then
+    shift
+    packages+=("${bench_packages[@]}")
+fi
 
 need=()
 have() { dpkg -s "$1" >/dev/null 2>&1; }
-for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev pkg-config; do
-    have "$pkg" || need+=("$pkg")
-done
-for pkg in "$@"; do
+for pkg in "${packages[@]}" "$@"; do
     have "$pkg" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${need[@]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq "${need[@]}"
 fi

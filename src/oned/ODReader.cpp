@@ -4,159 +4,88 @@
 #include "ODReader.h"
 
 #include "BinaryBitmap.h"
-#include "ODCodabarReader.h"
-#include "ODCode128Reader.h"
-#include "ODCode39Reader.h"
-#include "ODCode93Reader.h"
-#include "ODDXFilmEdgeReader.h"
-#include "ODDataBarExpandedReader.h"
-#include "ODDataBarLimitedReader.h"
-#include "ODDataBarReader.h"
-#include "ODITFReader.h"
-#include "ODMultiUPCEANReader.h"
 #include "ODRowReader.h"
+#include "ReaderTable.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace Ormix::OneD {
 
 Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts)
 {
-    _readers.reserve(8);
-
-    auto formats = opts.formats().empty() ? BarcodeFormats(BarcodeFormat::AllFormats) : opts.formats();
-
-    if (formats.intersects(BarcodeFormat::EAN13 | BarcodeFormat::UPCA | BarcodeFormat::EAN8 | BarcodeFormat::UPCE))
-        _readers.emplace_back(new MultiUPCEANReader(opts));
-    if (formats.contains(BarcodeFormat::Code39)) _readers.emplace_back(new Code39Reader(opts));
-    if (formats.contains(BarcodeFormat::Code93)) _readers.emplace_back(new Code93Reader(opts));
-    if (formats.contains(BarcodeFormat::Code128)) _readers.emplace_back(new Code128Reader(opts));
-    if (formats.contains(BarcodeFormat::ITF)) _readers.emplace_back(new ITFReader(opts));
-    if (formats.contains(BarcodeFormat::Codabar)) _readers.emplace_back(new CodabarReader(opts));
-    if (formats.contains(BarcodeFormat::DataBar)) _readers.emplace_back(new DataBarReader(opts));
-    if (formats.contains(BarcodeFormat::DataBarExpanded)) _readers.emplace_back(new DataBarExpandedReader(opts));
-    if (formats.contains(BarcodeFormat::DataBarLimited)) _readers.emplace_back(new DataBarLimitedReader(opts));
-    if (formats.contains(BarcodeFormat::DXFilmEdge)) _readers.emplace_back(new DXFilmEdgeReader(opts));
+    for (const auto& row : ReaderTable())
+        if (row.createRowReader && opts.hasFormat(row.formats)) _readers.push_back(row.createRowReader(opts));
 }
 
 Reader::~Reader() = default;
 
 namespace {
 
-using StateSlots = std::vector<std::unique_ptr<RowReader::DecodingState>>;
+// Rows scanned: with a quick search 15 lines, 1/32 of the height apart, from the middle outwards; with a thorough
+// one every line of a 256th (one symbol wanted) or a 512th (several) of the height. A pure symbol needs only the
+// middle row.
+constexpr int QUICK_ROW_FRACTION = 32;
+constexpr int QUICK_MAX_LINES = 15;
+constexpr int THOROUGH_ROW_FRACTION_SINGLE = 256;
+constexpr int THOROUGH_ROW_FRACTION_MULTI = 512;
 
-Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image, bool rotate,
-                 int maxSymbols, bool tryHarder, bool isPure, int minLineMatches, bool returnErrors)
+// How one scan runs: upright or with the columns as rows (rotate), how many symbols, how thoroughly.
+struct ScanOptions
 {
-    Results res;
-    if (readers.empty()) return res;
+    bool rotate = false;
+    int maxSymbols = 0; // 0: no limit
+    bool tryHarder = false;
+    bool isPure = false;
+    int minLineMatches = 2;
+    bool returnErrors = false;
+};
 
-    StateSlots decodingState(readers.size());
+ScanOptions ScanOptionsOf(const ReaderOptions& opts, bool rotate, int maxSymbols)
+{
+    return {rotate, maxSymbols, opts.thoroughSearch(), opts.pureSymbol(), opts.minLineMatches(), opts.reportErrors()};
+}
 
-    int width = image.width();
-    int height = image.height();
-    if (rotate) std::swap(width, height);
+// The scan order of rows: middle, middle - step, middle + step, middle - 2 step, ... (index i of the sequence).
+int RowNumber(int i, int middle, int rowStep)
+{
+    int rowStepsAboveOrBelow = (i + 1) / 2;
+    bool isAbove = (i & 0x1) == 0;
+    return middle + rowStep * (isAbove ? rowStepsAboveOrBelow : -rowStepsAboveOrBelow);
+}
 
-    // Run lengths and their sums are 16-bit: a row wider than 65535 pixels (which the reading driver never hands
-    // over) could wrap them, so it is not scanned at all.
-    if (width > std::numeric_limits<PatternType>::max() || width < 1 || height < 1) return res;
-
-    int middle = height / 2;
-    int rowStep = std::max(1, height / ((tryHarder && !isPure) ? (maxSymbols == 1 ? 256 : 512) : 32));
-    int maxLines = tryHarder ? height : 15;
-    if (isPure) minLineMatches = 1;
-    minLineMatches = std::min(minLineMatches, height);
-
-    std::vector<int> checkRows;
-    PatternRow bars;
-    bars.reserve(128);
-
-    auto countOf = [&res, minLineMatches]() {
-        return std::count_if(res.begin(), res.end(),
-                             [minLineMatches](const Result& r) { return r.lineCount() >= minLineMatches; });
-    };
-
-    for (int i = 0; i < maxLines; i++) {
-        // Scan from the middle out: middle, middle - step, middle + step, middle - 2 step, ...
-        int rowStepsAboveOrBelow = (i + 1) / 2;
-        bool isAbove = (i & 0x1) == 0;
-        int rowNumber = middle + rowStep * (isAbove ? rowStepsAboveOrBelow : -rowStepsAboveOrBelow);
-        bool isCheckRow = false;
-        if (rowNumber < 0 || rowNumber >= height) break;
-
-        // A new symbol read on a single row is checked on its neighbouring rows first.
-        if (!checkRows.empty()) {
-            --i;
-            rowNumber = checkRows.back();
-            checkRows.pop_back();
-            isCheckRow = true;
-            if (rowNumber < 0 || rowNumber >= height) continue;
-        }
-
-        if (!image.getPatternRow(rowNumber, rotate ? 90 : 0, bars)) continue;
-
-        for (bool upsideDown : {false, true}) {
-            // The same buffer is reversed in place for the right-to-left pass; the next row fetch refills it.
-            if (upsideDown) std::reverse(bars.begin(), bars.end());
-
-            for (std::size_t r = 0; r < readers.size(); ++r) {
-                // A pure symbol is read on the middle row; only decoders that collect rows look further.
-                if (isPure && i != 0 && !decodingState[r]) continue;
-
-                PatternView next(bars);
-                do {
-                    Result result = readers[r]->decodePattern(rowNumber, next, decodingState[r]);
-                    if (result.isValid() || (returnErrors && result.error())) {
-                        IncrementLineCount(result);
-                        if (upsideDown) {
-                            // reverse the x coordinates back into the row's orientation
-                            auto points = result.position();
-                            for (auto& p : points) p = {width - p.x - 1, p.y};
-                            result.setPosition(std::move(points));
-                        }
-                        if (rotate) {
-                            auto points = result.position();
-                            for (auto& p : points) p = {p.y, width - p.x - 1};
-                            result.setPosition(std::move(points));
-                        }
-
-                        // Merge with a symbol already seen on another row (or in the other direction).
-                        auto other =
-                            std::find_if(res.begin(), res.end(), [&result](const Result& e) { return result == e; });
-                        if (other != res.end()) {
-                            auto points = other->position();
-                            auto& np = result.position();
-                            int dTop = maxAbsComponent(points.topLeft() - np.topLeft());
-                            int dBot = maxAbsComponent(points.bottomLeft() - np.topLeft());
-                            bool newIsCloserToOrigin =
-                                sumAbsComponent(np.topLeft()) < sumAbsComponent(points.topLeft());
-                            if (dTop < dBot || (dTop == dBot && rotate ^ newIsCloserToOrigin))
-                                points = Position(np[0], np[1], points[2], points[3]);
-                            else
-                                points = Position(points[0], points[1], np[2], np[3]);
-                            other->setPosition(points);
-                            IncrementLineCount(*other);
-                        } else if (result.format() != BarcodeFormat::None) {
-                            res.push_back(std::move(result));
-                            if (!isCheckRow && minLineMatches > 1 && rowStep > 1) {
-                                checkRows = {rowNumber - 1, rowNumber + 1};
-                                if (rowStep > 2) checkRows.insert(checkRows.end(), {rowNumber - 2, rowNumber + 2});
-                            }
-                        }
-
-                        if (maxSymbols && countOf() == maxSymbols) goto out;
-                    }
-                    // Continue on the next bar after the position where the decoder stopped.
-                    next.advance(2 - (next.barIndex() % 2));
-                    next.extendToRowEnd();
-                } while (tryHarder && next.size());
-            }
-        }
+// A hit's position in the bitmap's coordinates: undoes the right-to-left pass and the rotation of the row.
+void ToImageCoordinates(Result& result, int width, bool upsideDown, bool rotate)
+{
+    auto points = result.position();
+    for (auto& p : points) {
+        if (upsideDown) p = {width - p.x - 1, p.y};
+        if (rotate) p = {p.y, width - p.x - 1};
     }
+    result.setPosition(std::move(points));
+}
 
-out:
+// Grows `known`, the position of a symbol seen on earlier lines, by the line of the new hit: the line replaces
+// the edge (top or bottom) it lies nearer to.
+void MergeLine(Result& known, const Result& line, bool rotate)
+{
+    auto points = known.position();
+    const auto& np = line.position();
+    auto [dTop, dBot] = LineEdgeDistances(points, np.topLeft());
+    bool newIsCloserToOrigin = sumAbsComponent(np.topLeft()) < sumAbsComponent(points.topLeft());
+    if (dTop < dBot || (dTop == dBot && rotate ^ newIsCloserToOrigin))
+        points = Position(np[0], np[1], points[2], points[3]);
+    else
+        points = Position(points[0], points[1], np[2], np[3]);
+    known.setPosition(points);
+    IncrementLineCount(known);
+}
+
+// The results after the scan: those read on too few rows dropped, twins joined, overlaps resolved.
+void Consolidate(Results& res, int minLineMatches, int rowStep)
+{
     // Symbols read on too few rows are noise.
     std::erase_if(res, [minLineMatches](const Result& r) { return r.lineCount() < minLineMatches; });
 
@@ -170,8 +99,8 @@ out:
     };
     for (auto a = res.begin(); a != res.end(); ++a)
         for (auto b = std::next(a); b != res.end() && a->format() != BarcodeFormat::None; ++b)
-            if (b->format() == a->format() && b->bytes() == a->bytes() && b->error() == a->error()
-                && HaveIntersectingBoundingBoxes(expanded(a->position()), b->position())) {
+            if (b->format() == a->format() && b->bytes() == a->bytes() && b->error() == a->error() &&
+                HaveIntersectingBoundingBoxes(expanded(a->position()), b->position())) {
                 auto& keep = a->lineCount() < b->lineCount() ? *b : *a;
                 keep.setLineCount(a->lineCount() + b->lineCount());
                 (&keep == &*a ? *b : *a) = Result();
@@ -184,31 +113,154 @@ out:
                 *(a->lineCount() < b->lineCount() ? a : b) = Result();
 
     std::erase_if(res, [](const Result& r) { return r.format() == BarcodeFormat::None; });
+}
 
-    return res;
+// One scan of the bitmap's rows (or columns) with every row decoder.
+class RowScan
+{
+    using StateSlots = std::vector<std::unique_ptr<RowReader::DecodingState>>;
+
+    const std::vector<std::unique_ptr<RowReader>>& _readers;
+    const ScanOptions _opts;
+    const int _width;
+    const int _minLineMatches;
+    const int _rowStep;
+    StateSlots _states;
+    Results _res;
+    std::vector<int> _checkRows; // neighbours of a row that found a new symbol, scanned next
+    PatternRow _bars;
+
+public:
+    RowScan(const std::vector<std::unique_ptr<RowReader>>& readers, const ScanOptions& opts, int width, int height)
+        : _readers(readers), _opts(opts), _width(width),
+          _minLineMatches(std::min(opts.isPure ? 1 : opts.minLineMatches, height)),
+          _rowStep(std::max(
+              1, height / (opts.tryHarder && !opts.isPure
+                               ? (opts.maxSymbols == 1 ? THOROUGH_ROW_FRACTION_SINGLE : THOROUGH_ROW_FRACTION_MULTI)
+                               : QUICK_ROW_FRACTION))),
+          _states(readers.size())
+    {
+        _bars.reserve(128);
+    }
+
+    int rowStep() const { return _rowStep; }
+    int minLineMatches() const { return _minLineMatches; }
+    Results& results() { return _res; }
+
+    // Scans one row in both directions; false when enough symbols are found.
+    bool scanRow(const BinaryBitmap& image, int rowNumber, bool isMiddle, bool isCheckRow)
+    {
+        if (!image.getPatternRow(rowNumber, _opts.rotate ? 90 : 0, _bars)) return true;
+
+        for (bool upsideDown : {false, true}) {
+            // The same buffer is reversed in place for the right-to-left pass; the next row fetch refills it.
+            if (upsideDown) std::reverse(_bars.begin(), _bars.end());
+
+            for (std::size_t r = 0; r < _readers.size(); ++r) {
+                // A pure symbol is read on the middle row; only decoders that collect rows look further.
+                if (_opts.isPure && !isMiddle && !_states[r]) continue;
+
+                PatternView next(_bars);
+                do {
+                    Result result = _readers[r]->decodePattern(rowNumber, next, _states[r]);
+                    if (result.isValid() || (_opts.returnErrors && result.error())) {
+                        IncrementLineCount(result);
+                        ToImageCoordinates(result, _width, upsideDown, _opts.rotate);
+                        add(std::move(result), rowNumber, isCheckRow);
+                        if (_opts.maxSymbols && countFound() == _opts.maxSymbols) return false;
+                    }
+                    // Continue on the next bar after the position where the decoder stopped.
+                    next.advance(2 - (next.barIndex() % 2));
+                    next.extendToRowEnd();
+                } while (_opts.tryHarder && next.size());
+            }
+        }
+        return true;
+    }
+
+    // The next row to check before the scan goes on, if any.
+    std::optional<int> nextCheckRow()
+    {
+        if (_checkRows.empty()) return std::nullopt;
+        int row = _checkRows.back();
+        _checkRows.pop_back();
+        return row;
+    }
+
+private:
+    long countFound() const
+    {
+        return std::count_if(_res.begin(), _res.end(),
+                             [this](const Result& r) { return r.lineCount() >= _minLineMatches; });
+    }
+
+    // Merges a hit with a symbol already seen on another row (or in the other direction), or adds it as a new one,
+    // whose neighbouring rows are then checked first.
+    void add(Result result, int rowNumber, bool isCheckRow)
+    {
+        auto other = std::find_if(_res.begin(), _res.end(), [&result](const Result& e) { return result == e; });
+        if (other != _res.end()) {
+            MergeLine(*other, result, _opts.rotate);
+        } else if (result.format() != BarcodeFormat::None) {
+            _res.push_back(std::move(result));
+            if (!isCheckRow && _minLineMatches > 1 && _rowStep > 1) {
+                _checkRows = {rowNumber - 1, rowNumber + 1};
+                if (_rowStep > 2) _checkRows.insert(_checkRows.end(), {rowNumber - 2, rowNumber + 2});
+            }
+        }
+    }
+};
+
+Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
+                 const ScanOptions& opts)
+{
+    if (readers.empty()) return {};
+
+    int width = image.width();
+    int height = image.height();
+    if (opts.rotate) std::swap(width, height);
+
+    // Run lengths and their sums are 16-bit: a row wider than 65535 pixels (which the reading driver never hands
+    // over) could wrap them, so it is not scanned at all.
+    if (width > std::numeric_limits<PatternType>::max() || width < 1 || height < 1) return {};
+
+    RowScan scan(readers, opts, width, height);
+    const int middle = height / 2;
+    const int maxLines = opts.tryHarder ? height : QUICK_MAX_LINES;
+
+    bool more = true;
+    for (int i = 0; i < maxLines && more; i++) {
+        int rowNumber = RowNumber(i, middle, scan.rowStep());
+        if (rowNumber < 0 || rowNumber >= height) break;
+        // A new symbol read on a single row is checked on its neighbouring rows first.
+        while (more) {
+            auto checkRow = scan.nextCheckRow();
+            if (!checkRow) break;
+            if (*checkRow >= 0 && *checkRow < height) more = scan.scanRow(image, *checkRow, false, true);
+        }
+        if (more) more = scan.scanRow(image, rowNumber, i == 0, false);
+    }
+
+    Results& res = scan.results();
+    Consolidate(res, scan.minLineMatches(), scan.rowStep());
+    return std::move(res);
 }
 
 } // namespace
 
 Result Reader::decode(const BinaryBitmap& image) const
 {
-    auto result = DoDecode(_readers, image, false, 1, _opts.thoroughSearch(), _opts.pureSymbol(),
-                           _opts.minLineMatches(), _opts.reportErrors());
-
-    if (result.empty() && _opts.scanRotated())
-        result = DoDecode(_readers, image, true, 1, _opts.thoroughSearch(), _opts.pureSymbol(), _opts.minLineMatches(),
-                          _opts.reportErrors());
+    auto result = DoDecode(_readers, image, ScanOptionsOf(_opts, false, 1));
+    if (result.empty() && _opts.scanRotated()) result = DoDecode(_readers, image, ScanOptionsOf(_opts, true, 1));
 
     return FirstOrDefault(std::move(result));
 }
 
 Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 {
-    auto resH = DoDecode(_readers, image, false, maxSymbols, _opts.thoroughSearch(), _opts.pureSymbol(),
-                         _opts.minLineMatches(), _opts.reportErrors());
+    auto resH = DoDecode(_readers, image, ScanOptionsOf(_opts, false, maxSymbols));
     if ((!maxSymbols || std::ssize(resH) < maxSymbols) && _opts.scanRotated()) {
-        auto resV = DoDecode(_readers, image, true, maxSymbols - static_cast<int>(resH.size()), _opts.thoroughSearch(),
-                             _opts.pureSymbol(), _opts.minLineMatches(), _opts.reportErrors());
+        auto resV = DoDecode(_readers, image, ScanOptionsOf(_opts, true, maxSymbols - static_cast<int>(resH.size())));
         resH.insert(resH.end(), resV.begin(), resV.end());
     }
     return resH;

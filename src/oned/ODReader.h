@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "Reader.h"
+#include "../Reader.h"
 
 #include <memory>
 #include <vector>

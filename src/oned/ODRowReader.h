@@ -3,9 +3,9 @@
  */
 #pragma once
 
-#include "Barcode.h"
-#include "Pattern.h"
-#include "ReaderOptions.h"
+#include "../Barcode.h"
+#include "../Pattern.h"
+#include "../ReaderOptions.h"
 
 #include <algorithm>
 #include <array>

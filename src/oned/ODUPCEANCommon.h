@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "Pattern.h"
+#include "../Pattern.h"
 
 #include <array>
 #include <string>

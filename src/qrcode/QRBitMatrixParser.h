@@ -3,8 +3,8 @@
  */
 #pragma once
 
-#include "BitMatrix.h"
-#include "ByteArray.h"
+#include "../BitMatrix.h"
+#include "../ByteArray.h"
 #include "QRFormatInformation.h"
 
 namespace Ormix::QRCode {

@@ -3,7 +3,7 @@
  */
 #include "QRCodecMode.h"
 
-#include "Error.h"
+#include "ErrorMacros.h"
 #include "QRVersion.h"
 
 #include <array>

@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "ByteArray.h"
+#include "../ByteArray.h"
 #include "QRErrorCorrectionLevel.h"
 
 #include <vector>

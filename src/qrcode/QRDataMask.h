@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "BitMatrix.h"
+#include "../BitMatrix.h"
 
 #include <stdexcept>
 

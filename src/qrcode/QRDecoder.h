@@ -3,9 +3,9 @@
  */
 #pragma once
 
-#include "BitSource.h"
-#include "ByteArray.h"
-#include "DecoderResult.h"
+#include "../BitSource.h"
+#include "../ByteArray.h"
+#include "../DecoderResult.h"
 #include "QRErrorCorrectionLevel.h"
 
 namespace Ormix {

@@ -3,9 +3,9 @@
  */
 #pragma once
 
-#include "ConcentricFinder.h"
-#include "DetectorResult.h"
-#include "Pattern.h"
+#include "../ConcentricFinder.h"
+#include "../DetectorResult.h"
+#include "../Pattern.h"
 
 #include <vector>
 

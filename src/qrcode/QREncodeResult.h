@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "BitMatrix.h"
+#include "../BitMatrix.h"
 #include "QRCodecMode.h"
 #include "QRErrorCorrectionLevel.h"
 #include "QRVersion.h"

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "CharacterSet.h"
+#include "../CharacterSet.h"
 #include "QRCodecMode.h"
 #include "QREncodeResult.h"
 #include "QRErrorCorrectionLevel.h"

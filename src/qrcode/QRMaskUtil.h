@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "Matrix.h"
-#include "Trit.h"
+#include "../Matrix.h"
+#include "../Trit.h"
 
 #include <cstdint>
 

@@ -4,10 +4,10 @@
 
 #pragma once
 
-#include "BitArray.h"
-#include "Matrix.h"
+#include "../BitArray.h"
+#include "../Matrix.h"
+#include "../Trit.h"
 #include "QRErrorCorrectionLevel.h"
-#include "Trit.h"
 
 namespace Ormix::QRCode {
 

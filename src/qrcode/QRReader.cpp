@@ -16,10 +16,8 @@
 
 namespace Ormix::QRCode {
 
-Result Reader::decode(const BinaryBitmap& image) const
+Result Reader::decodePure(const BinaryBitmap& image) const
 {
-    if (!_opts.pureSymbol()) return FirstOrDefault(decode(image, 1));
-
     const BitMatrix* binImg = image.getBitMatrix();
     if (!binImg) return {};
 

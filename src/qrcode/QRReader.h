@@ -3,7 +3,7 @@
  */
 #pragma once
 
-#include "Reader.h"
+#include "../Reader.h"
 
 namespace Ormix::QRCode {
 
@@ -15,10 +15,13 @@ class Reader : public Ormix::Reader
 public:
     explicit Reader(const ReaderOptions& options) : Ormix::Reader(options, true) {}
 
-    /// One symbol; an invalid Result when none was read.
-    Result decode(const BinaryBitmap& image) const override;
+    using Ormix::Reader::decode;
     /// Up to maxSymbols symbols (0: no limit), in the order found.
     Results decode(const BinaryBitmap& image, int maxSymbols) const override;
+
+protected:
+    /// The symbol of a pure image, through the pure-symbol detectors.
+    Result decodePure(const BinaryBitmap& image) const override;
 };
 
 } // namespace Ormix::QRCode

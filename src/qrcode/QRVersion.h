@@ -3,8 +3,8 @@
  */
 #pragma once
 
-#include "BitMatrix.h"
-#include "Point.h"
+#include "../BitMatrix.h"
+#include "../Point.h"
 #include "QRECB.h"
 #include "QRErrorCorrectionLevel.h"
 #include "QRType.h"

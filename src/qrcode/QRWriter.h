@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "BitMatrix.h"
-#include "CharacterSet.h"
+#include "../BitMatrix.h"
+#include "../CharacterSet.h"
 #include "QRErrorCorrectionLevel.h"
 
 #include <string>

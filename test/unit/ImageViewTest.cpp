@@ -146,8 +146,8 @@ TEST(ImageViewTest, LuminanceFormulas)
         for (unsigned g = 0; g < 256; ++g)
             for (unsigned b = 0; b < 256; ++b)
                 mismatches +=
-                    RGBToLum(r, g, b) != RGBToLum16(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                                    static_cast<std::uint8_t>(b));
+                    RGBToLum(r, g, b) != Detail::RGBToLum16(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                                            static_cast<std::uint8_t>(b));
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(RGBToLum(255, 0, 0), 76);
     EXPECT_EQ(RGBToLum(0, 255, 0), 150);

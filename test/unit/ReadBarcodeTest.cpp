@@ -148,7 +148,7 @@ struct ScriptedRead
         dispatcher = std::make_unique<MultiFormatReader>(opts, std::move(list));
     }
 
-    Results operator()(const ImageView& iv) { return ReadBarcodes(iv, opts, *dispatcher); }
+    Results operator()(const ImageView& iv) { return ReadBarcodes(iv, *dispatcher); }
 };
 
 template <typename F>
@@ -175,6 +175,10 @@ TEST(ReadBarcodeTest, SizeAndEmptinessChecks)
               "Maximum image width/height is 65535");
     EXPECT_EQ(ExceptionMessage([] { ReadBarcodes(ImageView()); }), "ImageView is null/empty");
     EXPECT_EQ(ExceptionMessage([] { ReadBarcode(ImageView()); }), "ImageView is null/empty");
+    // both sides legal, the pixel count beyond the int range: refused before any pixel is read (a zero row
+    // stride keeps the view over the small buffer valid)
+    EXPECT_EQ(ExceptionMessage([&] { ReadBarcodes(ImageView(row.data(), 65535, 32769, ImageFormat::Lum, 0)); }),
+              "Maximum image size is 2147483647 pixels");
     // the checks come first, also with the caller's dispatcher
     ScriptedRead read{ReaderOptions()};
     EXPECT_EQ(ExceptionMessage([&] { read(ImageView()); }), "ImageView is null/empty");
@@ -306,7 +310,7 @@ TEST(ReadBarcodeTest, RealBitmapsReachTheReaders)
     list.push_back(std::make_unique<BlobReader>(opts));
     MultiFormatReader reader(opts, std::move(list));
 
-    auto res = ReadBarcodes(img.view(), opts, reader);
+    auto res = ReadBarcodes(img.view(), reader);
     ASSERT_EQ(res.size(), 2u);
     EXPECT_EQ(res[0].position(), Box(100, 50, 139, 79));
     EXPECT_FALSE(res[0].isInverted());
@@ -368,7 +372,7 @@ TEST(ReadBarcodeTest, ConcurrentCallsMatchSequentialOnes)
         std::vector<std::unique_ptr<Reader>> list;
         list.push_back(std::make_unique<BlobReader>(opts));
         MultiFormatReader reader(opts, std::move(list));
-        auto blobs = ReadBarcodes(iv, opts, reader);
+        auto blobs = ReadBarcodes(iv, reader);
         res.insert(res.end(), blobs.begin(), blobs.end());
         return res;
     };

@@ -6,12 +6,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 ormix="${1:-$here/../../build/release/cli/ormix}"
 
-missing=()
-command -v zbarimg >/dev/null 2>&1 || missing+=(zbar-tools)
-command -v python3 >/dev/null 2>&1 || missing+=(python3)
-if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq && apt-get install -y -qq "${missing[@]}"
-fi
+for tool in zbarimg python3; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "zbar-check: $tool is missing (run tools/install-deps.sh)" >&2; exit 2; }
+done
 
 exec python3 "$here/zbar_check.py" "$ormix"

@@ -95,7 +95,7 @@ def check_cli(ormix, workdir):
         return subprocess.run([ormix, "write", *args], capture_output=True)
 
     for args, message in [
-        (["--format", "DataMatrix", "x", "x.png"], "ormix write: the format DataMatrix cannot be written yet"),
+        (["--format", "MaxiCode", "x", "x.png"], "ormix write: Unsupported format: MaxiCode"),
         (["--format", "QRCode", "", "x.png"], "ormix write: Found empty contents"),
         (["--format", "QRCode", "a" * 2954, "x.png"], "ormix write: Data too big"),
         (["--format", "QRCode", "--ecc", "H", "1" * 3058, "x.png"], "ormix write: Data too big"),
@@ -103,7 +103,8 @@ def check_cli(ormix, workdir):
         (["--format", "QRCode", "--charset", "ASCII", "caf\u00e9", "x.png"], "ormix write: Unexpected charcode"),
         (["--format", "QRCode", "x", "x.bmp"], "ormix write: unknown output type 'x.bmp' (.png, .svg, .pgm, .txt or -)"),
         (["--format", "QRCode", "--ecc", "Z", "x", "x.png"],
-         "ormix write: invalid error-correction level 'Z' (L, M, Q or H)"),
+         "ormix write: invalid error-correction level 'Z' (0 to 8, or L, M, Q, H)"),
+        (["--format", "QRCode", "--scale", "0", "x", "x.png"], "ormix write: invalid scale '0' (1 to 100)"),
     ]:
         r = write(*args)
         err = r.stderr.decode(errors="replace")
@@ -118,10 +119,15 @@ def check_cli(ormix, workdir):
             continue
         data = open(f"{base}.{ext}", "rb").read()
         ok = {"svg": data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n<svg ') and b'viewBox="0 0 21 21"' in data,
-              "pgm": data.startswith(b"P5\n21 21\n255\n") and len(data) == 13 + 21 * 21,
+              "pgm": data.startswith(b"P5\n84 84\n255\n") and len(data) == 13 + 84 * 84,
               "txt": data.count(b"\n") == 21 and data.startswith(b"X X X X X X X ")}[ext]
         if not ok:
             problems.append(f".{ext}: unexpected content {data[:40]!r}")
+    # with no option but the format, the PNG is readable as it is (4 pixels per module)
+    r = write("--format", "QRCode", "default size", f"{base}.png")
+    z = subprocess.run(["zbarimg", "--raw", "-q", f"{base}.png"], capture_output=True)
+    if r.returncode != 0 or z.stdout.decode().rstrip("\n") != "default size":
+        problems.append(f"default .png: status {r.returncode}, zbarimg read {z.stdout[:40]!r}")
     r = write("--format", "QRCode", "HELLO", "-")
     if r.returncode != 0 or len(r.stdout.decode().splitlines()) != 15 or "\u2588" not in r.stdout.decode():
         problems.append(f"'-': status {r.returncode}, {len(r.stdout)} bytes")

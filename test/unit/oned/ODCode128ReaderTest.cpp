@@ -11,10 +11,7 @@ using namespace Ormix::OneD::Test;
 
 namespace {
 
-Result Decode(const PatternRow& row, const ReaderOptions& opts = {})
-{
-    return DecodeRow<Code128Reader>(row, opts);
-}
+Result Decode(const PatternRow& row, const ReaderOptions& opts = {}) { return DecodeRow<Code128Reader>(row, opts); }
 
 } // namespace
 

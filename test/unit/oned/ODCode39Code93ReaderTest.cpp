@@ -76,7 +76,7 @@ TEST(ODCode39Code93ReaderTest, Code39)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data + (c.checkDigit ? " check" : "") + (c.fullAscii ? " ascii" : ""));
         auto res = DecodeRow<Code39Reader>(Code39Row(c.data),
-                                        ReaderOptions().code39CheckDigit(c.checkDigit).code39FullAscii(c.fullAscii));
+                                           ReaderOptions().code39CheckDigit(c.checkDigit).code39FullAscii(c.fullAscii));
         EXPECT_EQ(res.text(TextMode::Plain), c.text);
         EXPECT_EQ(res.symbologyIdentifier(), c.si);
         EXPECT_EQ(bool(res.error()), c.hasError);
@@ -116,7 +116,7 @@ TEST(ODCode39Code93ReaderTest, Code93)
 
     // a shift character followed by a digit
     res = DecodeRow<Code93Reader>(Code93Row("A"
-                                         "d1"));
+                                            "d1"));
     EXPECT_EQ(res.error().type(), Error::Format);
     EXPECT_EQ(res.error().msg(), "ASCII decoding of Code93 failed");
 

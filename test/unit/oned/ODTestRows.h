@@ -4,9 +4,9 @@
 #include "Barcode.h"
 #include "Pattern.h"
 #include "ReaderOptions.h"
-#include "oned/ODRowReader.h"
 #include "oned/ODCode128Patterns.h"
 #include "oned/ODCode39And93Tables.h"
+#include "oned/ODRowReader.h"
 #include "oned/ODUPCEANCommon.h"
 
 #include <memory>

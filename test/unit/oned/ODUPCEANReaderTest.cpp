@@ -10,10 +10,7 @@ using namespace Ormix::OneD::Test;
 
 namespace {
 
-Result Decode(const PatternRow& row, const ReaderOptions& opts = {})
-{
-    return DecodeRow<MultiUPCEANReader>(row, opts);
-}
+Result Decode(const PatternRow& row, const ReaderOptions& opts = {}) { return DecodeRow<MultiUPCEANReader>(row, opts); }
 
 } // namespace
 
