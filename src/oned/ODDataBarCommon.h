@@ -76,6 +76,14 @@ std::array<int, N> NormalizedPatternFromE2E(const PatternView& view, int numModu
     return widths;
 }
 
+/// No element of widths is wider than maxWidth (the widest element of a character group).
+inline bool FitsWidest(std::span<const int> widths, int maxWidth)
+{
+    for (int w : widths)
+        if (w > maxWidth) return false;
+    return true;
+}
+
 /// The odd and even element widths of an 8-element data character of numModules (15, 16 or 17) modules; false
 /// when they do not form a valid character of that size.
 bool ReadDataCharacterRaw(const PatternView& view, int numModules, bool reversed, std::array<int, 4>& oddPattern,

@@ -88,10 +88,13 @@ Character ReadDataCharacter(const PatternView& view, int finder, int side)
     int checksum = 0;
     for (int i = 0; i < 4; ++i) checksum += oddPattern[i] * WEIGHTS[p][2 * i] + evenPattern[i] * WEIGHTS[p][2 * i + 1];
 
+    // a misread usually breaks the widest-element limits of its group or leaves the group's range
     int g = (12 - oddSum) / 2;
-    int value = GetValue(oddPattern, WIDEST_ODD[g], true) * EVEN_TOTAL[g] +
-                GetValue(evenPattern, 9 - WIDEST_ODD[g], false) + GSUM[g];
-    if (value > 4095) return {};
+    int widest = WIDEST_ODD[g];
+    if (!FitsWidest(oddPattern, widest) || !FitsWidest(evenPattern, 9 - widest)) return {};
+    int vEven = GetValue(evenPattern, 9 - widest, false);
+    int value = GetValue(oddPattern, widest, true) * EVEN_TOTAL[g] + vEven + GSUM[g];
+    if (vEven >= EVEN_TOTAL[g] || value >= (g < 4 ? GSUM[g + 1] : 4096)) return {};
     return {value, checksum};
 }
 

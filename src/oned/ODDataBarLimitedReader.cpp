@@ -50,7 +50,12 @@ Character ReadLimitedCharacter(const PatternView& view)
     }
     auto g = std::find(std::begin(ODD_SUM), std::end(ODD_SUM), oddSum) - std::begin(ODD_SUM);
     if (g == std::ssize(ODD_SUM) || widths[0] == 0) return {};
-    int value = GetValue(odd, WIDEST_ODD[g], false) * EVEN_TOTAL[g] + GetValue(even, 9 - WIDEST_ODD[g], true) + GSUM[g];
+    // a misread usually breaks the widest-element limits of its group or leaves the group's range
+    int widest = WIDEST_ODD[g];
+    if (!FitsWidest(odd, widest) || !FitsWidest(even, 9 - widest)) return {};
+    int vEven = GetValue(even, 9 - widest, true);
+    int value = GetValue(odd, widest, false) * EVEN_TOTAL[g] + vEven + GSUM[g];
+    if (vEven >= EVEN_TOTAL[g] || value >= (g < 6 ? GSUM[g + 1] : 2013571)) return {};
     return {value, checksum};
 }
 

@@ -15,6 +15,7 @@ class DataBarLimitedReader : public RowReader
 public:
     using RowReader::RowReader;
     Result decodePattern(int rowNumber, PatternView& next, std::unique_ptr<DecodingState>& state) const override;
+    bool readsInverted() const override { return true; }
 };
 
 /// The module-run codes of the 89 check characters, indexed by check value.

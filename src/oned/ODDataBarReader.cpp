@@ -7,8 +7,10 @@
 #include "GTIN.h"
 #include "ODDataBarCommon.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace Ormix::OneD {
 
@@ -38,13 +40,36 @@ constexpr int INSIDE_WIDEST_ODD[] = {2, 4, 6, 8};
 constexpr int INSIDE_ODD_TOTAL[] = {4, 20, 48, 81};
 constexpr int INSIDE_GSUM[] = {0, 336, 1036, 1516};
 
+// The pairs of one scan. A pair seen again on a later row is stored once, with the position of its latest
+// sighting, the rows it spans and the number of sightings. Two pairs make a symbol once both were seen often
+// enough for the frame's minimum line count (so that two pairs that each turned up by chance on one row do not),
+// and the symbol is reported again whenever one of its pairs is seen again, covering the rows seen so far, so
+// that the frame merges the reports into one.
 struct State : public RowReader::DecodingState
 {
-    std::unordered_set<Pair, PairHash> leftPairs, rightPairs;
-    State()
+    struct Sighting
     {
-        leftPairs.max_load_factor(1);
-        rightPairs.max_load_factor(1);
+        Pair pair;
+        int call = 0; // the call that saw it last
+        int yMin = 0, yMax = 0;
+    };
+    std::vector<Sighting> leftPairs, rightPairs;
+    int call = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> reported; // in the current call
+
+    void add(std::vector<Sighting>& pairs, const Pair& pair)
+    {
+        for (auto& s : pairs)
+            if (s.pair == pair) {
+                int count = s.pair.count + 1;
+                s.pair = pair;
+                s.pair.count = count;
+                s.call = call;
+                s.yMin = std::min(s.yMin, pair.y);
+                s.yMax = std::max(s.yMax, pair.y);
+                return;
+            }
+        pairs.push_back({pair, call, pair.y, pair.y});
     }
 };
 
@@ -56,17 +81,25 @@ Character ReadDataCharacter(const PatternView& view, bool outside, bool rightPai
     int checksum = 0;
     for (int i = 3; i >= 0; --i) checksum = 9 * checksum + oddPattern[i] + 3 * evenPattern[i];
 
+    // A misread that still adds up to the right number of modules usually breaks the widest-element limits of
+    // its group, or its partial value leaves the group's range.
     int oddSum = oddPattern[0] + oddPattern[1] + oddPattern[2] + oddPattern[3];
     int evenSum = (outside ? 16 : 15) - oddSum;
     if (outside) {
         int g = (12 - oddSum) / 2;
-        int value = GetValue(oddPattern, OUTSIDE_WIDEST_ODD[g], false) * OUTSIDE_EVEN_TOTAL[g] +
-                    GetValue(evenPattern, 9 - OUTSIDE_WIDEST_ODD[g], true) + OUTSIDE_GSUM[g];
+        int widest = OUTSIDE_WIDEST_ODD[g];
+        if (!FitsWidest(oddPattern, widest) || !FitsWidest(evenPattern, 9 - widest)) return {};
+        int vEven = GetValue(evenPattern, 9 - widest, true);
+        int value = GetValue(oddPattern, widest, false) * OUTSIDE_EVEN_TOTAL[g] + vEven + OUTSIDE_GSUM[g];
+        if (vEven >= OUTSIDE_EVEN_TOTAL[g] || value >= (g < 4 ? OUTSIDE_GSUM[g + 1] : 2841)) return {};
         return {value, checksum};
     }
     int g = (10 - evenSum) / 2;
-    int value = GetValue(evenPattern, 9 - INSIDE_WIDEST_ODD[g], false) * INSIDE_ODD_TOTAL[g] +
-                GetValue(oddPattern, INSIDE_WIDEST_ODD[g], true) + INSIDE_GSUM[g];
+    int widest = INSIDE_WIDEST_ODD[g];
+    if (!FitsWidest(oddPattern, widest) || !FitsWidest(evenPattern, 9 - widest)) return {};
+    int vOdd = GetValue(oddPattern, widest, true);
+    int value = GetValue(evenPattern, 9 - widest, false) * INSIDE_ODD_TOTAL[g] + vOdd + INSIDE_GSUM[g];
+    if (vOdd >= INSIDE_ODD_TOTAL[g] || value >= (g < 3 ? INSIDE_GSUM[g + 1] : 1597)) return {};
     return {value, checksum};
 }
 
@@ -86,12 +119,17 @@ bool HasFinderAndWidths(const PatternView& v, bool rightPair)
     if (!finder) return false;
     if (rightPair ? !IsGuard(v[21], v[9]) : !IsGuard(v[-1], v[11])) return false;
     double finderModule = v.window(8, 5).sum() / 15.0;
+    // Light space beyond the guard: a narrow one is what the inverted (or light-on-dark) image of a symbol looks
+    // like, whose pairs are as valid as real ones and pass the checksum one time in 79.
+    if (rightPair ? v.fitsInRow(24) && !v.window(0, 23).endsAtLastBar() && v[23] < 2 * finderModule
+                  : !v.window(-1, 1).startsAtFirstBar() && v[-2] < 2 * finderModule)
+        return false;
     return HasCharacterWidth(v, 0, rightPair ? 15 : 16, finderModule) &&
            HasCharacterWidth(v, 13, rightPair ? 16 : 15, finderModule);
 }
 
-// Finder value combinations that the checksum encodes: 9 * left + right - 10 with the two impossible values
-// (the finders of a symbol are never both 1 ... nor both 9 ...) left out.
+// The check value (0..78) of the four characters encodes the finder pair as 9 (left - 1) + (right - 1), with
+// the unused pairs (1, 9) and (9, 1) left out.
 bool ChecksumIsValid(const Pair& left, const Pair& right)
 {
     int a = (left.left.checksum + 4 * left.right.checksum + 16 * right.left.checksum + 64 * right.right.checksum) % 79;
@@ -126,36 +164,51 @@ int ParseFinderPattern(const PatternView& view, bool reversed)
 Result DataBarReader::decodePattern(int rowNumber, PatternView& view, std::unique_ptr<DecodingState>& state) const
 {
     if (!state) state.reset(new State);
-    auto* prevState = static_cast<State*>(state.get());
+    auto& st = *static_cast<State*>(state.get());
 
-    view = view.subView(0, 22);
     if (!view.isValid()) return {};
 
-    while (view.advance(1)) {
-        if (view.fitsInRow(22) && HasFinderAndWidths(view, false)) {
-            if (auto pair = ReadPair(view, false); pair.isValid()) {
-                pair.y = rowNumber;
-                prevState->leftPairs.insert(pair);
-                // the right pair of an omnidirectional symbol follows directly
-                view.shift(20);
+    // A call at the start of the row reads its pairs; the frame calls again (thorough search) behind a reported
+    // symbol, and that call only continues with the combinations.
+    if (view.barIndex() == 0) {
+        ++st.call;
+        st.reported.clear();
+        view = view.subView(0, 22);
+        while (view.advance(1)) {
+            if (view.fitsInRow(22) && HasFinderAndWidths(view, false)) {
+                if (auto pair = ReadPair(view, false); pair.isValid()) {
+                    pair.y = rowNumber;
+                    st.add(st.leftPairs, pair);
+                    // the right pair of an omnidirectional symbol follows directly
+                    view.shift(20);
+                }
             }
-        }
-        if (!view.advance(1)) break;
-        if (view.fitsInRow(22) && HasFinderAndWidths(view, true)) {
-            if (auto pair = ReadPair(view, true); pair.isValid()) {
-                pair.y = rowNumber;
-                prevState->rightPairs.insert(pair);
-                // behind the pair and its guard: the next left pair starts on the same parity
-                view.shift(22);
+            if (!view.advance(1)) break;
+            if (view.fitsInRow(22) && HasFinderAndWidths(view, true)) {
+                if (auto pair = ReadPair(view, true); pair.isValid()) {
+                    pair.y = rowNumber;
+                    st.add(st.rightPairs, pair);
+                    // behind the pair and its guard: the next left pair starts on the same parity
+                    view.shift(22);
+                }
             }
         }
     }
 
-    for (auto l = prevState->leftPairs.begin(); l != prevState->leftPairs.end(); ++l)
-        for (auto r = prevState->rightPairs.begin(); r != prevState->rightPairs.end(); ++r) {
-            const Pair& left = *l;
-            const Pair& right = *r;
+    const int minLines = _opts.pureSymbol() ? 1 : _opts.minLineMatches();
+    for (std::size_t l = 0; l < st.leftPairs.size(); ++l)
+        for (std::size_t r = 0; r < st.rightPairs.size(); ++r) {
+            const auto& ls = st.leftPairs[l];
+            const auto& rs = st.rightPairs[r];
+            if (ls.call != st.call && rs.call != st.call) continue;
+            const Pair& left = ls.pair;
+            const Pair& right = rs.pair;
+            bool stacked = EstimateLineCount(left, right) == std::min(left.count, right.count);
+            // a quick scan crosses each row of a stacked symbol about once
+            int needed = stacked && !_opts.thoroughSearch() ? 1 : minLines;
+            if (std::min(left.count, right.count) < needed) continue;
             if (!ChecksumIsValid(left, right) || !IsPlausiblePairing(left, right)) continue;
+            if (std::find(st.reported.begin(), st.reported.end(), std::pair(l, r)) != st.reported.end()) continue;
             long long value = 4537077LL * (1597LL * left.left.value + left.right.value) +
                               (1597LL * right.left.value + right.right.value);
             if (value > 19999999999999LL) continue;
@@ -164,17 +217,24 @@ Result DataBarReader::decodePattern(int rowNumber, PatternView& view, std::uniqu
             txt = std::string(13 - std::min<std::size_t>(13, txt.size()), '0') + txt;
             txt += GTIN::ComputeCheckDigit(txt);
 
+            st.reported.emplace_back(l, r);
             Content content(ByteArray(txt), {'e', '0', 0, ApplicationIndicator::None});
             DecoderResult decoderResult(std::move(content));
-            decoderResult.setLineCount(EstimateLineCount(left, right));
-            auto position = EstimatePosition(left, right);
+            // the frame adds the current line
+            decoderResult.setLineCount(std::max(std::min(left.count, right.count), minLines) - 1);
+            Position position = stacked ? Position(PointI(left.xStart, ls.yMin), PointI(left.xStop, ls.yMin),
+                                                   PointI(right.xStop, rs.yMax), PointI(right.xStart, rs.yMax))
+                                        : Position(PointI(left.xStart, std::min(ls.yMin, rs.yMin)),
+                                                   PointI(right.xStop, std::min(ls.yMin, rs.yMin)),
+                                                   PointI(right.xStop, std::max(ls.yMax, rs.yMax)),
+                                                   PointI(left.xStart, std::max(ls.yMax, rs.yMax)));
             Result res(std::move(decoderResult), std::move(position), BarcodeFormat::DataBar);
-            prevState->leftPairs.erase(l);
-            prevState->rightPairs.erase(r);
+            // let the frame call again for further symbols on this row
+            view = view.subView(0, 1);
             return res;
         }
 
-    // the whole row was searched: the frame need not call again on this row
+    // nothing (more) on this row
     view = {};
     return {};
 }

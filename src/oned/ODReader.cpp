@@ -14,7 +14,7 @@
 
 namespace Ormix::OneD {
 
-Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts)
+Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts, true)
 {
     for (const auto& row : ReaderTable())
         if (row.createRowReader && opts.hasFormat(row.formats)) _readers.push_back(row.createRowReader(opts));
@@ -23,6 +23,21 @@ Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts)
 Reader::~Reader() = default;
 
 namespace {
+
+// Light bars on a dark background: the runs of the row swap colour, so the row gains (or loses) an empty white
+// run at either end.
+void InvertPatternRow(PatternRow& bars)
+{
+    if (bars.empty()) return;
+    if (bars.front() == 0)
+        bars.erase(bars.begin());
+    else
+        bars.insert(bars.begin(), 0);
+    if (bars.back() == 0)
+        bars.pop_back();
+    else
+        bars.push_back(0);
+}
 
 // Rows scanned: with a quick search 15 lines, 1/32 of the height apart, from the middle outwards; with a thorough
 // one every line of a 256th (one symbol wanted) or a 512th (several) of the height. A pure symbol needs only the
@@ -151,6 +166,7 @@ public:
     bool scanRow(const BinaryBitmap& image, int rowNumber, bool isMiddle, bool isCheckRow)
     {
         if (!image.getPatternRow(rowNumber, _opts.rotate ? 90 : 0, _bars)) return true;
+        if (image.inverted()) InvertPatternRow(_bars);
 
         for (bool upsideDown : {false, true}) {
             // The same buffer is reversed in place for the right-to-left pass; the next row fetch refills it.
@@ -159,6 +175,7 @@ public:
             for (std::size_t r = 0; r < _readers.size(); ++r) {
                 // A pure symbol is read on the middle row; only decoders that collect rows look further.
                 if (_opts.isPure && !isMiddle && !_states[r]) continue;
+                if (image.inverted() && !_readers[r]->readsInverted()) continue;
 
                 PatternView next(_bars);
                 do {
@@ -215,6 +232,8 @@ Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const B
                  const ScanOptions& opts)
 {
     if (readers.empty()) return {};
+    if (image.inverted() && std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->readsInverted(); }))
+        return {};
 
     int width = image.width();
     int height = image.height();
