@@ -5,6 +5,7 @@
 
 #include "GTIN.h"
 #include "ODDataBarCommon.h"
+#include "ODDataBarLimitedCheckChars.h"
 
 #include <algorithm>
 #include <string>
@@ -22,18 +23,6 @@ constexpr int EVEN_TOTAL[] = {28, 728, 6454, 203, 2408, 1, 16632};
 constexpr int GSUM[] = {0, 183064, 820064, 1000776, 1491021, 1979845, 1996939};
 
 } // namespace
-
-// The 89 check characters (14 elements, 18 modules) as module-run codes, in the order of their check value
-// (ISO/IEC 24724); generated from the standard's table by tools/gen_databar_limited_check_chars.py.
-const std::array<int, 89> DataBarLimitedCheckChars = {
-    174818, 174706, 174650, 174450, 174394, 174266, 173426, 173370, 173242, 172730, 169330, 169274, 169146,
-    168634, 166586, 152946, 152890, 152762, 152250, 150202, 142010, 174946, 174898, 174874, 174514, 174490,
-    174298, 173490, 173466, 173274, 172762, 169394, 169370, 169178, 168666, 166618, 153010, 152986, 152794,
-    152282, 150234, 142042, 175010, 174994, 174546, 169426, 153042, 175458, 175410, 175386, 175282, 169650,
-    169626, 169562, 168794, 166746, 153266, 153242, 150362, 177506, 177458, 177434, 177330, 177306, 176818,
-    154290, 154266, 154202, 153946, 150874, 142682, 185698, 185650, 185626, 185522, 185498, 185434, 185010,
-    184986, 182962, 218418, 218394, 218290, 218266, 218202, 217754, 217690, 215706, 218514,
-};
 
 namespace {
 
@@ -84,9 +73,9 @@ Result DataBarLimitedReader::decodePattern(int rowNumber, PatternView& next, std
         if (!v.endsAtLastBar() && v[45] < 5 * o) continue;
 
         int checkCode = ToInt(NormalizedPatternFromE2E<14>(v.window(15, 14), 18, false, true));
-        auto checkIt = std::find(DataBarLimitedCheckChars.begin(), DataBarLimitedCheckChars.end(), checkCode);
-        if (checkIt == DataBarLimitedCheckChars.end()) continue;
-        int checkValue = static_cast<int>(checkIt - DataBarLimitedCheckChars.begin());
+        auto checkIt = std::find(LimitedCheckChars.begin(), LimitedCheckChars.end(), checkCode);
+        if (checkIt == LimitedCheckChars.end()) continue;
+        int checkValue = static_cast<int>(checkIt - LimitedCheckChars.begin());
 
         auto left = ReadLimitedCharacter(v.window(1, 14));
         auto right = ReadLimitedCharacter(v.window(29, 14));

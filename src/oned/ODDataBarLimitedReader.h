@@ -5,8 +5,6 @@
 
 #include "ODRowReader.h"
 
-#include <array>
-
 namespace Ormix::OneD {
 
 /// Row decoder of DataBar Limited (one row of two data characters around a check character).
@@ -17,8 +15,5 @@ public:
     Result decodePattern(int rowNumber, PatternView& next, std::unique_ptr<DecodingState>& state) const override;
     bool readsInverted() const override { return true; }
 };
-
-/// The module-run codes of the 89 check characters, indexed by check value.
-extern const std::array<int, 89> DataBarLimitedCheckChars;
 
 } // namespace Ormix::OneD
