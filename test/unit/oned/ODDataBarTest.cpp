@@ -74,16 +74,35 @@ TEST(ODDataBarTest, GetValueNumbersEveryGroupPattern)
         int total;
     } groups[] = {
         // DataBar outside characters: odd (no narrow required) and even elements of each group
-        {4, 12, 8, false, 161}, {4, 4, 1, true, 1},    {4, 10, 6, false, 80}, {4, 6, 3, true, 10},
-        {4, 8, 4, false, 31},   {4, 8, 5, true, 34},   {4, 6, 3, false, 10},  {4, 10, 6, true, 70},
-        {4, 4, 1, false, 1},    {4, 12, 8, true, 126},
+        {4, 12, 8, false, 161},
+        {4, 4, 1, true, 1},
+        {4, 10, 6, false, 80},
+        {4, 6, 3, true, 10},
+        {4, 8, 4, false, 31},
+        {4, 8, 5, true, 34},
+        {4, 6, 3, false, 10},
+        {4, 10, 6, true, 70},
+        {4, 4, 1, false, 1},
+        {4, 12, 8, true, 126},
         // DataBar inside characters: odd elements (narrow required) and even ones
-        {4, 5, 2, true, 4},     {4, 10, 7, false, 84}, {4, 7, 4, true, 20},   {4, 8, 5, false, 35},
-        {4, 9, 6, true, 48},    {4, 6, 3, false, 10},  {4, 11, 8, true, 81},  {4, 4, 1, false, 1},
+        {4, 5, 2, true, 4},
+        {4, 10, 7, false, 84},
+        {4, 7, 4, true, 20},
+        {4, 8, 5, false, 35},
+        {4, 9, 6, true, 48},
+        {4, 6, 3, false, 10},
+        {4, 11, 8, true, 81},
+        {4, 4, 1, false, 1},
         // DataBar Expanded: odd elements (narrow required) and even ones
-        {4, 12, 7, true, 87},   {4, 5, 2, false, 4},   {4, 8, 4, true, 30},   {4, 9, 5, false, 52},
+        {4, 12, 7, true, 87},
+        {4, 5, 2, false, 4},
+        {4, 8, 4, true, 30},
+        {4, 9, 5, false, 52},
         // DataBar Limited: 7 odd (no narrow required) and 7 even elements
-        {7, 17, 6, false, 6538}, {7, 9, 3, true, 28},  {7, 7, 1, false, 1},   {7, 19, 8, true, 16632},
+        {7, 17, 6, false, 6538},
+        {7, 9, 3, true, 28},
+        {7, 7, 1, false, 1},
+        {7, 19, 8, true, 16632},
     };
     for (const auto& g : groups) {
         SCOPED_TRACE(testing::Message() << g.elements << " " << g.modules << " " << g.maxWidth);
@@ -162,7 +181,8 @@ TEST(ODDataBarTest, Symbols)
         SCOPED_TRACE(c.name);
         for (bool inverted : {false, true}) {
             SCOPED_TRACE(inverted ? "inverted" : "");
-            auto res = ReadBarcodes(Draw(c.rows, 3, 6, 8, inverted), ReaderOptions().formats(BarcodeFormat::LinearCodes));
+            auto res =
+                ReadBarcodes(Draw(c.rows, 3, 6, 8, inverted), ReaderOptions().formats(BarcodeFormat::LinearCodes));
             ASSERT_EQ(res.size(), 1u);
             EXPECT_EQ(res[0].format(), c.format);
             EXPECT_EQ(res[0].text(), c.text);
