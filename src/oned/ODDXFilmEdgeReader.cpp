@@ -6,6 +6,8 @@
 #include "BitArray.h"
 
 #include <cstdlib>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,16 @@ constexpr auto CLOCK_PATTERN_NO_FN = FixedPattern<17, 23>{{5, 1, 1, 1, 1, 1, 1, 
 constexpr auto DATA_START_PATTERN = FixedPattern<5, 5>{{1, 1, 1, 1, 1}};
 constexpr auto DATA_STOP_PATTERN = FixedPattern<3, 3>{{1, 1, 1}};
 
+// The clock and data tracks lie side by side: the rows of one are at most this many modules from the rows of the
+// other (each track is about five modules high).
+constexpr double TRACK_DISTANCE = 8;
+
 struct Clock
 {
     bool hasFrameNumber = false;
     int rowNumber = 0;
     int xStart = 0, xStop = 0;
+    bool reversed = false; // seen in the right-to-left pass (its coordinates are those of the reversed row)
 
     int dataLength() const { return hasFrameNumber ? 23 : 15; }
     double moduleSize() const { return static_cast<double>(xStop - xStart) / (hasFrameNumber ? 31 : 23); }
@@ -32,24 +39,93 @@ struct Clock
     bool isCloseTo(int x, int y, int edge) const
     {
         return std::abs(x - edge) < static_cast<int>(moduleSize() * 0.5) &&
-               std::abs(y - rowNumber) < static_cast<int>(moduleSize() * 4);
+               std::abs(y - rowNumber) < static_cast<int>(moduleSize() * TRACK_DISTANCE);
     }
+};
+
+// A data track seen before a clock next to it: its runs from the one in front of the start pattern on, kept until
+// a clock shows up (the rows are scanned from the middle outwards, so the data track may come first).
+struct DataCandidate
+{
+    int rowNumber = 0, xStart = 0;
+    bool reversed = false;
+    std::vector<PatternType> runs;
 };
 
 struct DXFEState : public RowReader::DecodingState
 {
     int centerRow = 0;
+    // The frame offers every row left to right, then right to left: the passes alternate. A data track read in
+    // one direction must not meet a clock read in the other, whose coordinates are mirrored.
+    int passes = 0;
     std::vector<Clock> clocks;
+    std::deque<DataCandidate> candidates;
+
+    bool reversed() const { return passes % 2 == 0; }
 
     Clock* findClockAtStart(int x, int y)
     {
         for (auto& c : clocks)
-            if (c.isCloseTo(x, y, c.xStart)) return &c;
+            if (c.reversed == reversed() && c.isCloseTo(x, y, c.xStart)) return &c;
         return nullptr;
     }
 };
 
+constexpr std::size_t MAX_CANDIDATES = 64;
+constexpr int CANDIDATE_RUNS = 1 + 5 + 23 + 3 + 1; // space in front, start, data elements (at most), stop, behind
+
 int SpaceInFront(const PatternView& v) { return v.startsAtFirstBar() ? QUIET_ZONE_UNLIMITED : v[-1]; }
+
+struct DataTrack
+{
+    std::string text;
+    int xStop;
+};
+
+// The data track whose start pattern is the 5-element window `start` (at pixel xStart), measured with the clock.
+std::optional<DataTrack> DecodeDataTrack(PatternView start, int xStart, const Clock& clock)
+{
+    int x = xStart + start.sum();
+    auto next = start.subView(5, 1);
+    BitArray bits;
+    while (next.fitsInRow(1) && bits.size() < clock.dataLength()) {
+        int modules = static_cast<int>(next[0] / clock.moduleSize() + 0.5);
+        bool bar = next.barIndex() % 2 == 0;
+        for (int i = 0; i < modules && bits.size() <= clock.dataLength(); ++i) bits.appendBit(bar);
+        x += next[0];
+        next.advance(1);
+    }
+    if (bits.size() != clock.dataLength()) return {};
+
+    next = next.subView(0, 3);
+    if (!next.fitsInRow(4)) return {};
+    int spaceBehind = next.endsAtLastBar() ? QUIET_ZONE_UNLIMITED : next[3];
+    if (!IsPattern(next, DATA_STOP_PATTERN, spaceBehind, 0.5)) return {};
+
+    // separators and even parity
+    bool fn = clock.hasFrameNumber;
+    if (bits.get(0) || bits.get(8) || (fn ? bits.get(20) || bits.get(22) : bits.get(14))) return {};
+    int ones = 0;
+    for (int i = 0; i < bits.size() - 2; ++i) ones += bits.get(i);
+    if (ones % 2 != static_cast<int>(bits.get(bits.size() - 2))) return {};
+
+    auto number = [&bits](int from, int to) {
+        int v = 0;
+        for (int i = from; i <= to; ++i) v = (v << 1) | static_cast<int>(bits.get(i));
+        return v;
+    };
+    int product = number(1, 7);
+    if (product == 0) return {};
+    std::string txt = std::to_string(product) + "-" + std::to_string(number(9, 12));
+    if (fn) {
+        txt += "/" + std::to_string(number(13, 18));
+        if (bits.get(19)) txt += "A";
+    }
+
+    int xStop = x + next.sum() - 1;
+    if (!clock.isCloseTo(xStop, clock.rowNumber, clock.xStop)) return {};
+    return DataTrack{std::move(txt), xStop};
+}
 
 } // namespace
 
@@ -61,6 +137,8 @@ Result DXFilmEdgeReader::decodePattern(int rowNumber, PatternView& next, std::un
         state = std::move(s);
     }
     auto& dxState = *static_cast<DXFEState*>(state.get());
+
+    if (next.isValid() && next.barIndex() == 0) ++dxState.passes; // a new row or direction
 
     // The film is scanned from the middle outwards; without rotated scanning only the lower half is looked at.
     if (!_opts.scanRotated() && rowNumber < dxState.centerRow) return {};
@@ -78,73 +156,58 @@ Result DXFilmEdgeReader::decodePattern(int rowNumber, PatternView& next, std::un
 
     // clock track
     for (bool fn : {true, false}) {
-        auto clock = next.subView(0, fn ? 25 : 17);
-        if (!clock.fitsInRow()) continue;
-        bool isClock = fn ? IsPattern(clock, CLOCK_PATTERN_FN, SpaceInFront(clock), 0.5) != 0
-                          : IsPattern(clock, CLOCK_PATTERN_NO_FN, SpaceInFront(clock), 2.0) != 0;
+        auto clockView = next.subView(0, fn ? 25 : 17);
+        if (!clockView.fitsInRow()) continue;
+        bool isClock = fn ? IsPattern(clockView, CLOCK_PATTERN_FN, SpaceInFront(clockView), 0.5) != 0
+                          : IsPattern(clockView, CLOCK_PATTERN_NO_FN, SpaceInFront(clockView), 2.0) != 0;
         if (!isClock) continue;
-        Clock c{fn, rowNumber, clock.pixelsBefore(), clock.lastPixel()};
-        if (auto* known = dxState.findClockAtStart(c.xStart, rowNumber))
-            *known = c;
+        Clock c{fn, rowNumber, clockView.pixelsBefore(), clockView.lastPixel(), dxState.reversed()};
+        Clock* clock = dxState.findClockAtStart(c.xStart, rowNumber);
+        if (clock)
+            *clock = c;
         else
-            dxState.clocks.push_back(c);
-        next = clock;
+            clock = &dxState.clocks.emplace_back(c);
+        next = clockView;
         next.advanceWindow();
+
+        // a data track seen earlier next to this clock
+        for (auto it = dxState.candidates.begin(); it != dxState.candidates.end(); ++it) {
+            if (it->reversed != clock->reversed || !clock->isCloseTo(it->xStart, it->rowNumber, clock->xStart))
+                continue;
+            const auto& runs = it->runs;
+            PatternView start(runs.data() + 1, 5, runs.data(), runs.data() + runs.size());
+            auto track = DecodeDataTrack(start, it->xStart, *clock);
+            if (!track) continue;
+            Result res(track->text, it->rowNumber, it->xStart, track->xStop, BarcodeFormat::DXFilmEdge, {});
+            clock->xStart = it->xStart;
+            clock->xStop = track->xStop;
+            dxState.candidates.erase(it);
+            return res;
+        }
         return {};
     }
 
-    // data track, next to a known clock
-    if (dxState.clocks.empty()) return {};
+    // data track
     next = next.subView(0, 5);
     if (!next.fitsInRow() || !IsPattern(next, DATA_START_PATTERN, SpaceInFront(next), 0.5)) return {};
     int xStart = next.pixelsBefore();
-    auto* clock = dxState.findClockAtStart(xStart, rowNumber);
-    if (!clock) return {};
-
-    next.advanceWindow();
-    next = next.subView(0, 1);
-    BitArray bits;
-    while (next.fitsInRow(1) && bits.size() < clock->dataLength()) {
-        int modules = static_cast<int>(next[0] / clock->moduleSize() + 0.5);
-        bool bar = next.barIndex() % 2 == 0;
-        for (int i = 0; i < modules && bits.size() <= clock->dataLength(); ++i) bits.appendBit(bar);
-        next.advance(1);
-    }
-    if (bits.size() != clock->dataLength()) return {};
-
-    next = next.subView(0, 3);
-    if (!next.fitsInRow(4)) return {};
-    int spaceBehind = next.endsAtLastBar() ? QUIET_ZONE_UNLIMITED : next[3];
-    if (!IsPattern(next, DATA_STOP_PATTERN, spaceBehind, 0.5)) return {};
-
-    // separators and even parity
-    bool fn = clock->hasFrameNumber;
-    if (bits.get(0) || bits.get(8) || (fn ? bits.get(20) || bits.get(22) : bits.get(14))) return {};
-    int ones = 0;
-    for (int i = 0; i < bits.size() - 2; ++i) ones += bits.get(i);
-    if (ones % 2 != static_cast<int>(bits.get(bits.size() - 2))) return {};
-
-    auto number = [&bits](int from, int to) {
-        int v = 0;
-        for (int i = from; i <= to; ++i) v = (v << 1) | static_cast<int>(bits.get(i));
-        return v;
-    };
-    int product = number(1, 7);
-    if (product == 0) return {};
-    std::string txt;
-    txt.reserve(10);
-    txt = std::to_string(product) + "-" + std::to_string(number(9, 12));
-    if (fn) {
-        txt += "/" + std::to_string(number(13, 18));
-        if (bits.get(19)) txt += "A";
+    if (auto* clock = dxState.findClockAtStart(xStart, rowNumber)) {
+        if (auto track = DecodeDataTrack(next, xStart, *clock)) {
+            clock->xStart = xStart;
+            clock->xStop = track->xStop;
+            return Result(track->text, rowNumber, xStart, track->xStop, BarcodeFormat::DXFilmEdge, {});
+        }
+        return {};
     }
 
-    int xStop = next.lastPixel();
-    if (!clock->isCloseTo(xStop, rowNumber, clock->xStop)) return {};
-    clock->xStart = xStart;
-    clock->xStop = xStop;
-
-    return Result(txt, rowNumber, xStart, xStop, BarcodeFormat::DXFilmEdge, {});
+    // no clock (yet): keep the runs for a clock found later
+    DataCandidate candidate{rowNumber, xStart, dxState.reversed(), {}};
+    auto window = next.subView(-1, CANDIDATE_RUNS);
+    if (!window.fitsInRow()) window.extendToRowEnd(); // its last run is then the row's own last one
+    candidate.runs.assign(window.begin(), window.end());
+    if (dxState.candidates.size() == MAX_CANDIDATES) dxState.candidates.pop_front();
+    dxState.candidates.push_back(std::move(candidate));
+    return {};
 }
 
 } // namespace Ormix::OneD

@@ -52,6 +52,9 @@ struct State : public RowReader::DecodingState
         Pair pair;
         int call = 0; // the call that saw it last
         int yMin = 0, yMax = 0;
+        // The frame offers every row left to right, then right to left (the calls alternate): pairs from the two
+        // directions have mirrored coordinates and never belong to one symbol.
+        bool reversed() const { return call % 2 == 0; }
     };
     std::vector<Sighting> leftPairs, rightPairs;
     int call = 0;
@@ -200,7 +203,7 @@ Result DataBarReader::decodePattern(int rowNumber, PatternView& view, std::uniqu
         for (std::size_t r = 0; r < st.rightPairs.size(); ++r) {
             const auto& ls = st.leftPairs[l];
             const auto& rs = st.rightPairs[r];
-            if (ls.call != st.call && rs.call != st.call) continue;
+            if ((ls.call != st.call && rs.call != st.call) || ls.reversed() != rs.reversed()) continue;
             const Pair& left = ls.pair;
             const Pair& right = rs.pair;
             bool stacked = EstimateLineCount(left, right) == std::min(left.count, right.count);
