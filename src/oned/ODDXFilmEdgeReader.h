@@ -14,7 +14,7 @@ class DXFilmEdgeReader : public RowReader
 public:
     using RowReader::RowReader;
     Result decodePattern(int rowNumber, PatternView& next, std::unique_ptr<DecodingState>& state) const override;
-    bool readsInverted() const override { return true; }
+    bool wantsExtraRows() const override { return true; }
 };
 
 } // namespace Ormix::OneD

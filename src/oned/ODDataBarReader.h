@@ -14,7 +14,7 @@ class DataBarReader : public RowReader
 public:
     using RowReader::RowReader;
     Result decodePattern(int rowNumber, PatternView& next, std::unique_ptr<DecodingState>& state) const override;
-    bool readsInverted() const override { return true; }
+    bool wantsExtraRows() const override { return true; }
 };
 
 /// The finder row (1..9, negated when reversed) of a 5-element DataBar finder window, 0 for none.

@@ -4,6 +4,7 @@
 #include "ODReader.h"
 
 #include "BinaryBitmap.h"
+#include "HybridBinarizer.h"
 #include "ODRowReader.h"
 #include "ReaderTable.h"
 
@@ -56,6 +57,8 @@ struct ScanOptions
     bool isPure = false;
     int minLineMatches = 2;
     bool returnErrors = false;
+    // rows of the bitmap's (locally thresholded) matrix instead of its own rows, for the decoders that want them
+    bool matrixRows = false;
 };
 
 ScanOptions ScanOptionsOf(const ReaderOptions& opts, bool rotate, int maxSymbols)
@@ -165,8 +168,16 @@ public:
     // Scans one row in both directions; false when enough symbols are found.
     bool scanRow(const BinaryBitmap& image, int rowNumber, bool isMiddle, bool isCheckRow)
     {
-        if (!image.getPatternRow(rowNumber, _opts.rotate ? 90 : 0, _bars)) return true;
-        if (image.inverted()) InvertPatternRow(_bars);
+        if (_opts.matrixRows) {
+            // the matrix of an inverted bitmap is inverted itself
+            const BitMatrix* matrix = image.getBitMatrix();
+            if (!matrix) return true;
+            GetPatternRow(*matrix, rowNumber, _bars, _opts.rotate);
+        } else {
+            if (!image.getPatternRow(rowNumber, _opts.rotate ? 90 : 0, _bars)) return true;
+            if (image.inverted()) InvertPatternRow(_bars);
+        }
+        const bool extraRows = image.inverted() || _opts.matrixRows;
 
         for (bool upsideDown : {false, true}) {
             // The same buffer is reversed in place for the right-to-left pass; the next row fetch refills it.
@@ -175,7 +186,7 @@ public:
             for (std::size_t r = 0; r < _readers.size(); ++r) {
                 // A pure symbol is read on the middle row; only decoders that collect rows look further.
                 if (_opts.isPure && !isMiddle && !_states[r]) continue;
-                if (image.inverted() && !_readers[r]->readsInverted()) continue;
+                if (extraRows && !_readers[r]->wantsExtraRows()) continue;
 
                 PatternView next(_bars);
                 do {
@@ -232,7 +243,8 @@ Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const B
                  const ScanOptions& opts)
 {
     if (readers.empty()) return {};
-    if (image.inverted() && std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->readsInverted(); }))
+    if ((image.inverted() || opts.matrixRows) &&
+        std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->wantsExtraRows(); }))
         return {};
 
     int width = image.width();
@@ -267,10 +279,29 @@ Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const B
 
 } // namespace
 
+// With the hybrid binarizer the rows of its matrix are thresholded locally, which keeps symbols under shadows and
+// uneven light that one threshold per row loses. The decoders that want them get a second scan over those rows;
+// only symbols not found already are added (the same content counts as the same symbol: positions from the two
+// kinds of rows need not agree).
+void AddMatrixRowResults(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
+                         const ReaderOptions& opts, bool rotate, int maxSymbols, Results& res)
+{
+    if (!dynamic_cast<const HybridBinarizer*>(&image)) return;
+    auto scanOpts = ScanOptionsOf(opts, rotate, maxSymbols);
+    scanOpts.matrixRows = true;
+    for (auto& r : DoDecode(readers, image, scanOpts))
+        if (std::none_of(res.begin(), res.end(), [&r](const Result& known) {
+                return known == r || (known.format() == r.format() && known.bytes() == r.bytes());
+            }))
+            res.push_back(std::move(r));
+}
+
 Result Reader::decode(const BinaryBitmap& image) const
 {
     auto result = DoDecode(_readers, image, ScanOptionsOf(_opts, false, 1));
+    if (result.empty()) AddMatrixRowResults(_readers, image, _opts, false, 1, result);
     if (result.empty() && _opts.scanRotated()) result = DoDecode(_readers, image, ScanOptionsOf(_opts, true, 1));
+    if (result.empty() && _opts.scanRotated()) AddMatrixRowResults(_readers, image, _opts, true, 1, result);
 
     return FirstOrDefault(std::move(result));
 }
@@ -278,10 +309,14 @@ Result Reader::decode(const BinaryBitmap& image) const
 Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 {
     auto resH = DoDecode(_readers, image, ScanOptionsOf(_opts, false, maxSymbols));
-    if ((!maxSymbols || std::ssize(resH) < maxSymbols) && _opts.scanRotated()) {
-        auto resV = DoDecode(_readers, image, ScanOptionsOf(_opts, true, maxSymbols - static_cast<int>(resH.size())));
+    auto remaining = [&resH, maxSymbols] { return maxSymbols ? maxSymbols - static_cast<int>(resH.size()) : 0; };
+    if (!maxSymbols || remaining() > 0) AddMatrixRowResults(_readers, image, _opts, false, remaining(), resH);
+    if ((!maxSymbols || remaining() > 0) && _opts.scanRotated()) {
+        auto resV = DoDecode(_readers, image, ScanOptionsOf(_opts, true, remaining()));
         resH.insert(resH.end(), resV.begin(), resV.end());
     }
+    if ((!maxSymbols || remaining() > 0) && _opts.scanRotated())
+        AddMatrixRowResults(_readers, image, _opts, true, remaining(), resH);
     return resH;
 }
 
