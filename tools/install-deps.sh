@@ -13,7 +13,7 @@ packages=(
     # checks: formatting, the ECI tables' source charmaps, the clang build
     clang clang-format locales
     # independent readers and writers used as oracles
-    zbar-tools
+    zbar-tools zint
 )
 
 # peers of the comparison scripts in bench/
