@@ -27,7 +27,7 @@ namespace Ormix::Cli {
 namespace {
 
 // Checks the declared size before any pixel memory is allocated.
-bool CheckSize(std::uint64_t width, std::uint64_t height, int channels, std::string& error)
+bool CheckSize(std::uint64_t width, std::uint64_t height, int channels, std::uint64_t maxPixels, std::string& error)
 {
     if (width == 0 || height == 0) {
         error = "image has no pixels";
@@ -38,11 +38,28 @@ bool CheckSize(std::uint64_t width, std::uint64_t height, int channels, std::str
                 std::to_string(MaxImageSide) + " pixels per side";
         return false;
     }
+    if (width * height > maxPixels) {
+        error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " exceeds the limit of " +
+                std::to_string(maxPixels) + " pixels (see --max-pixels)";
+        return false;
+    }
     if (width * height * channels > MaxImageBytes) {
         error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " needs too much memory";
         return false;
     }
     return true;
+}
+
+// Transparent pixels (the background of many generated images) become white, as they look on a page; the alpha
+// channel then says fully opaque.
+void CompositeOntoWhite(LoadedImage& image)
+{
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        const unsigned a = image.pixels[i + 3];
+        for (int c = 0; c < 3; ++c)
+            image.pixels[i + c] = static_cast<std::uint8_t>((image.pixels[i + c] * a + 255 * (255 - a) + 127) / 255);
+        image.pixels[i + 3] = 255;
+    }
 }
 
 bool Allocate(LoadedImage& image, int width, int height, ImageFormat format, std::string& error)
@@ -88,7 +105,7 @@ void PngError(png_structp png, png_const_charp msg)
 
 void PngWarning(png_structp, png_const_charp) {}
 
-bool DecodePng(const std::vector<std::uint8_t>& data, LoadedImage& image, std::string& error)
+bool DecodePng(const std::vector<std::uint8_t>& data, LoadedImage& image, std::string& error, std::uint64_t maxPixels)
 {
     PngReader reader{data};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, PngError, PngWarning);
@@ -135,7 +152,7 @@ bool DecodePng(const std::vector<std::uint8_t>& data, LoadedImage& image, std::s
     // Deflate compresses at most 1032:1: a file too short for the declared rows (each with its filter byte) is
     // refused before gigabytes of pixel memory are allocated for a header of a few bytes.
     bool tooShort = std::uint64_t(height) * (fileRowBytes + 1) / 1032 > data.size();
-    if (channels == 2 || channels > 4 || !CheckSize(width, height, channels, error) || tooShort ||
+    if (channels == 2 || channels > 4 || !CheckSize(width, height, channels, maxPixels, error) || tooShort ||
         !Allocate(image, static_cast<int>(width), static_cast<int>(height), format, error)) {
         if (tooShort && error.empty()) error = "truncated PNG";
         if (error.empty()) error = "unsupported PNG pixel layout";
@@ -150,6 +167,7 @@ bool DecodePng(const std::vector<std::uint8_t>& data, LoadedImage& image, std::s
     png_read_end(png, nullptr);
     delete rows;
     png_destroy_read_struct(&png, &info, nullptr);
+    if (channels == 4) CompositeOntoWhite(image);
     return true;
 }
 #endif
@@ -179,7 +197,7 @@ void JpegEmitMessage(j_common_ptr cinfo, int level)
     }
 }
 
-bool DecodeJpeg(const std::vector<std::uint8_t>& data, LoadedImage& image, std::string& error)
+bool DecodeJpeg(const std::vector<std::uint8_t>& data, LoadedImage& image, std::string& error, std::uint64_t maxPixels)
 {
     jpeg_decompress_struct cinfo;
     JpegError err;
@@ -195,12 +213,14 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& data, LoadedImage& image, std::
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
+    // CMYK and YCCK (Adobe) images cannot be converted to RGB by libjpeg: they are read as CMYK and converted here
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (cinfo.num_components == 1)
         cinfo.out_color_space = JCS_GRAYSCALE;
     else
-        cinfo.out_color_space = JCS_RGB;
+        cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     // check the declared size before libjpeg allocates its buffers
-    if (!CheckSize(cinfo.image_width, cinfo.image_height, cinfo.num_components == 1 ? 1 : 3, error)) {
+    if (!CheckSize(cinfo.image_width, cinfo.image_height, cinfo.num_components == 1 ? 1 : 3, maxPixels, error)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -210,10 +230,25 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& data, LoadedImage& image, std::
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    // Adobe writes CMYK inverted (0 = full ink); without its marker the values are taken as they are
+    const bool adobeInverted = cinfo.saw_Adobe_marker;
+    std::vector<JSAMPLE> cmykRow(cmyk ? static_cast<std::size_t>(cinfo.output_width) * 4 : 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = image.pixels.data() +
-                       static_cast<std::size_t>(cinfo.output_scanline) * cinfo.output_width * cinfo.output_components;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        JSAMPROW row = image.pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * cinfo.output_width *
+                                                 (cmyk ? 3 : cinfo.output_components);
+        if (!cmyk) {
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            continue;
+        }
+        JSAMPROW in = cmykRow.data();
+        jpeg_read_scanlines(&cinfo, &in, 1);
+        for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+            unsigned k = adobeInverted ? in[4 * x + 3] : 255 - in[4 * x + 3];
+            for (int c = 0; c < 3; ++c) {
+                unsigned v = adobeInverted ? in[4 * x + c] : 255 - in[4 * x + c];
+                row[3 * x + c] = static_cast<JSAMPLE>((v * k + 127) / 255);
+            }
+        }
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -260,7 +295,7 @@ public:
         return true;
     }
 
-    bool parse(LoadedImage& image, std::string& error)
+    bool parse(LoadedImage& image, std::string& error, std::uint64_t maxPixels)
     {
         char type = static_cast<char>(_data[1]);
         bool bitmap = type == '1' || type == '4';
@@ -276,7 +311,7 @@ public:
             error = "corrupt PNM header: maxval " + std::to_string(maxval);
             return false;
         }
-        if (!CheckSize(width, height, channels, error)) return false;
+        if (!CheckSize(width, height, channels, maxPixels, error)) return false;
         int w = static_cast<int>(width), h = static_cast<int>(height);
 
         // Refuse a file too short for its declared size before allocating the pixels: a header of a few bytes
@@ -338,9 +373,10 @@ public:
 
 } // namespace
 
-bool DecodeImage(const std::vector<std::uint8_t>& data, LoadedImage& image, std::string& error)
+bool DecodeImage(const std::vector<std::uint8_t>& data, LoadedImage& image, std::string& error, std::uint64_t maxPixels)
 {
     image = {};
+    error.clear();
     if (data.empty()) {
         error = "empty file";
         return false;
@@ -348,7 +384,7 @@ bool DecodeImage(const std::vector<std::uint8_t>& data, LoadedImage& image, std:
     static const std::uint8_t pngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (data.size() >= 8 && std::memcmp(data.data(), pngMagic, 8) == 0) {
 #ifdef ORMIX_HAVE_PNG
-        return DecodePng(data, image, error);
+        return DecodePng(data, image, error, maxPixels);
 #else
         error = "PNG support not built in (libpng was not found)";
         return false;
@@ -356,14 +392,14 @@ bool DecodeImage(const std::vector<std::uint8_t>& data, LoadedImage& image, std:
     }
     if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
 #ifdef ORMIX_HAVE_JPEG
-        return DecodeJpeg(data, image, error);
+        return DecodeJpeg(data, image, error, maxPixels);
 #else
         error = "JPEG support not built in (libjpeg was not found)";
         return false;
 #endif
     }
     if (data.size() >= 2 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6')
-        return PnmParser(data).parse(image, error);
+        return PnmParser(data).parse(image, error, maxPixels);
 
     error = "not a PNG, JPEG or PNM image";
     return false;
@@ -390,7 +426,7 @@ bool ReadStream(std::istream& in, std::vector<std::uint8_t>& data, std::uint64_t
     return data.size() <= maxBytes;
 }
 
-bool LoadImage(const std::string& path, LoadedImage& image, std::string& error)
+bool LoadImage(const std::string& path, LoadedImage& image, std::string& error, std::uint64_t maxPixels)
 {
     std::vector<std::uint8_t> data;
     try {
@@ -425,7 +461,7 @@ bool LoadImage(const std::string& path, LoadedImage& image, std::string& error)
         error = "file too large";
         return false;
     }
-    return DecodeImage(data, image, error);
+    return DecodeImage(data, image, error, maxPixels);
 }
 
 } // namespace Ormix::Cli

@@ -22,8 +22,9 @@ struct LoadedImage
     ImageView view() const { return {pixels.data(), width, height, format}; }
 };
 
-/// The largest width or height the library reads.
-inline constexpr int MaxImageSide = 65535;
+/// Images of more pixels are refused before they are decoded, unless the caller raises the limit: 128 megapixels,
+/// more than any camera gives, and about 2 s of reading.
+inline constexpr std::uint64_t DefaultMaxPixels = std::uint64_t(1) << 27;
 /// Decoded images above this many bytes are refused rather than risking exhaustion of memory.
 inline constexpr std::uint64_t MaxImageBytes = std::uint64_t(1) << 31;
 
@@ -35,11 +36,14 @@ inline constexpr std::uint64_t MaxFileBytes = MaxImageBytes * 2;
 bool ReadStream(std::istream& in, std::vector<std::uint8_t>& data, std::uint64_t maxBytes);
 
 /// Decodes a PNG, JPEG or PNM (P1 to P6) image held in memory; the type is taken from the content, not the name.
-/// On failure returns false and sets `error` to a one-line reason ("not a PNG, JPEG or PNM image", "truncated
-/// PNG", ...).
-bool DecodeImage(const std::vector<std::uint8_t>& data, LoadedImage& image, std::string& error);
+/// Transparent pixels are composited onto white, CMYK JPEG images converted to RGB. Images of more than maxPixels
+/// pixels are refused before decoding. On failure returns false and sets `error` to a one-line reason ("not a PNG,
+/// JPEG or PNM image", "truncated PNG", ...).
+bool DecodeImage(const std::vector<std::uint8_t>& data, LoadedImage& image, std::string& error,
+                 std::uint64_t maxPixels = DefaultMaxPixels);
 
 /// Reads the file (or standard input for "-") and decodes it; false with `error` set when it cannot be read.
-bool LoadImage(const std::string& path, LoadedImage& image, std::string& error);
+bool LoadImage(const std::string& path, LoadedImage& image, std::string& error,
+               std::uint64_t maxPixels = DefaultMaxPixels);
 
 } // namespace Ormix::Cli

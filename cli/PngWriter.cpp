@@ -22,12 +22,13 @@ namespace {
 struct PngFile
 {
     std::FILE* file = nullptr;
+    bool owned = true;
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~PngFile()
     {
         if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file) std::fclose(file);
+        if (file && owned) std::fclose(file);
     }
 };
 
@@ -67,7 +68,8 @@ std::string WritePng(const BitMatrix& matrix, const std::string& path)
 
     std::string error;
     PngFile f;
-    f.file = std::fopen(path.c_str(), "wb");
+    f.owned = path != "-";
+    f.file = f.owned ? std::fopen(path.c_str(), "wb") : stdout;
     if (!f.file) return "cannot open " + path + " for writing";
     f.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
     if (!f.png) return "libpng initialisation failed";
@@ -76,7 +78,7 @@ std::string WritePng(const BitMatrix& matrix, const std::string& path)
     if (!Encode(f.png, f.info, f.file, rows.data(), static_cast<png_uint_32>(matrix.width()),
                 static_cast<png_uint_32>(matrix.height())))
         return error.empty() ? "libpng error" : error;
-    if (std::fflush(f.file) != 0) return "cannot write " + path;
+    if (std::fflush(f.file) != 0) return f.owned ? "cannot write " + path : "cannot write to the standard output";
     return {};
 }
 

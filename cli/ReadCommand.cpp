@@ -4,11 +4,13 @@
 #include "ReadCommand.h"
 
 #include "Barcode.h"
+#include "ECI.h"
 #include "ImageLoader.h"
 #include "Json.h"
 #include "ReadBarcode.h"
 #include "Version.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +33,7 @@ struct Settings
 {
     ReaderOptions options;
     bool json = false;
+    std::uint64_t maxPixels = DefaultMaxPixels;
     std::vector<std::string> files;
 };
 
@@ -161,6 +164,13 @@ Settings ParseArguments(const std::vector<std::string>& args)
             flag(), o.reportErrors(true);
         } else if (name == "--json") {
             flag(), s.json = true;
+        } else if (name == "--max-pixels") {
+            auto v = value();
+            std::uint64_t n = 0;
+            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || ptr != v.data() + v.size() || n == 0)
+                throw UsageError("invalid value '" + v + "' for --max-pixels (accepted: a positive integer)");
+            s.maxPixels = n;
         } else {
             throw UsageError("unknown option " + name);
         }
@@ -181,24 +191,73 @@ std::string HexBytes(const ByteArray& bytes)
     return res;
 }
 
+// The kind and message of a decoding error, without the source location of the library that raised it.
+std::string ErrorText(const Error& e)
+{
+    std::string kind = e.type() == Error::Format     ? "FormatError"
+                       : e.type() == Error::Checksum ? "ChecksumError"
+                                                     : "Unsupported";
+    return e.msg().empty() ? kind : kind + ": " + e.msg();
+}
+
+// The ECI designators of the content, in order, read from its ECI-annotated bytes ("\NNNNNN"; a doubled
+// backslash is a data byte).
+std::vector<int> EciList(const Result& r)
+{
+    const ByteArray bytes = r.bytesECI();
+    std::vector<int> res;
+    std::size_t i = bytes.size() >= 3 && bytes[0] == ']' ? 3 : 0;
+    for (; i < bytes.size(); ++i) {
+        if (bytes[i] != '\\') continue;
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\\') {
+            ++i;
+            continue;
+        }
+        int eci = 0;
+        std::size_t n = 0;
+        for (; n < 6 && i + 1 + n < bytes.size() && bytes[i + 1 + n] >= '0' && bytes[i + 1 + n] <= '9'; ++n)
+            eci = eci * 10 + (bytes[i + 1 + n] - '0');
+        if (n == 6) {
+            if (std::find(res.begin(), res.end(), eci) == res.end()) res.push_back(eci);
+            i += 6;
+        }
+    }
+    return res;
+}
+
+std::string JsonError(const std::string& file, const std::string& error)
+{
+    return "{\"file\":" + JsonString(file) + ",\"error\":" + JsonString(error) + "}";
+}
+
 std::string JsonLine(const std::string& file, const Result& r)
 {
+    const auto ecis = EciList(r);
+    // in the ECI text mode the text starts with the identifier, whose modifier then tells of the ECI protocol
+    const bool eciMode = r.readerOptions().textMode() == TextMode::WithECI;
+    const ByteArray withEci = eciMode ? r.bytesECI() : ByteArray();
+    const std::string identifier = eciMode && withEci.size() >= 3 && withEci[0] == ']'
+                                       ? std::string(withEci.begin(), withEci.begin() + 3)
+                                       : r.symbologyIdentifier();
     std::ostringstream out;
     out << "{\"file\":" << JsonString(file) << ",\"format\":" << JsonString(ToString(r.format()))
         << ",\"text\":" << JsonString(r.text()) << ",\"bytes\":\"" << HexBytes(r.bytes()) << "\",\"position\":[";
     for (int i = 0; i < 4; ++i)
         out << (i ? "," : "") << "{\"x\":" << r.position()[i].x << ",\"y\":" << r.position()[i].y << "}";
     out << "],\"orientation\":" << r.orientation() << ",\"ecLevel\":" << JsonString(r.ecLevel())
-        << ",\"version\":" << JsonString(r.version())
-        << ",\"symbologyIdentifier\":" << JsonString(r.symbologyIdentifier())
+        << ",\"version\":" << JsonString(r.version()) << ",\"symbologyIdentifier\":" << JsonString(identifier)
         << ",\"contentType\":" << JsonString(ToString(r.contentType()))
-        << ",\"hasECI\":" << (r.hasECI() ? "true" : "false")
+        << ",\"hasECI\":" << (r.hasECI() ? "true" : "false") << ",\"eci\":[";
+    for (std::size_t i = 0; i < ecis.size(); ++i) out << (i ? "," : "") << ecis[i];
+    out << "],\"characterSet\":"
+        << (ecis.empty() ? std::string("null") : JsonString(ToString(ToCharacterSet(static_cast<ECI>(ecis[0])))))
         << ",\"isMirrored\":" << (r.isMirrored() ? "true" : "false")
         << ",\"isInverted\":" << (r.isInverted() ? "true" : "false")
         << ",\"readerInit\":" << (r.readerInit() ? "true" : "false") << ",\"lineCount\":" << r.lineCount()
         << ",\"sequence\":{\"index\":" << r.sequenceIndex() << ",\"size\":" << r.sequenceSize()
         << ",\"id\":" << JsonString(r.sequenceId())
-        << "},\"error\":" << (r.error() ? JsonString(ToString(r.error())) : std::string("null")) << "}";
+        << "},\"error\":" << (r.error() ? JsonString(ErrorText(r.error())) : std::string("null"))
+        << ",\"errorLocation\":" << (r.error() ? JsonString(r.error().location()) : std::string("null")) << "}";
     return out.str();
 }
 
@@ -230,11 +289,13 @@ Options:
   --itf-check             verify the ITF check digit
   --no-codabar-start-stop leave out the Codabar start and stop characters
   --errors                also report symbols found but not decoded cleanly
-  --json                  JSON Lines output, one object per symbol
+  --json                  JSON Lines output: one object per symbol, and {"file", "error"} per unreadable input
+  --max-pixels N          refuse larger images (default 134217728, 128 megapixels)
   --help                  this help
   --version               the library version
 
-Exit status: 0 when a symbol was found, 1 when none was, 2 on a usage error or an unreadable input.
+Exit status: 0 when a symbol was read, 1 when none was (symbols reported by --errors only do not count),
+2 on a usage error or an unreadable input.
 )";
 }
 
@@ -262,28 +323,31 @@ int RunReadCommand(const std::vector<std::string>& args)
     LoadedImage image;
     for (const auto& file : s.files) {
         std::string error;
-        if (!LoadImage(file, image, error)) {
-            std::cerr << "ormix read: " << (file == "-" ? "<stdin>" : file) << ": " << error << "\n";
+        auto unreadable = [&](const std::string& why) {
+            std::cerr << "ormix read: " << (file == "-" ? "<stdin>" : file) << ": " << why << "\n";
+            if (s.json) std::cout << JsonError(file, why) << "\n";
             failed = true;
+        };
+        if (!LoadImage(file, image, error, s.maxPixels)) {
+            unreadable(error);
             continue;
         }
         Results results;
         try {
             results = ReadBarcodes(image.view(), s.options);
         } catch (const std::exception& e) {
-            std::cerr << "ormix read: " << file << ": " << e.what() << "\n";
-            failed = true;
+            unreadable(e.what());
             continue;
         }
         for (const auto& r : results) {
             if (!r.isValid() && !(s.options.reportErrors() && r.error())) continue;
-            found = true;
+            found = found || r.isValid();
             if (s.json) {
                 std::cout << JsonLine(file, r) << "\n";
             } else {
                 if (several) std::cout << file << ": ";
                 std::cout << ToString(r.format()) << ": " << r.text();
-                if (r.error()) std::cout << " (" << ToString(r.error()) << ")";
+                if (r.error()) std::cout << " (" << ErrorText(r.error()) << ")";
                 std::cout << "\n";
             }
         }

@@ -9,6 +9,8 @@
 #include "CharacterSet.h"
 #include "MultiFormatWriter.h"
 #include "PngWriter.h"
+#include "SvgWriter.h"
+#include "TextEncoder.h"
 #include "Utf.h"
 
 #include <algorithm>
@@ -16,8 +18,10 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <new>
 #include <optional>
+#include <unistd.h>
 
 namespace Ormix::Cli {
 
@@ -52,6 +56,9 @@ std::string Extension(const std::string& path)
 
 // Pixels per module when neither --size nor --scale is given: enough for phone cameras and image readers.
 constexpr int DEFAULT_SCALE = 4;
+// The bar height of linear symbols in modules when neither --size nor --scale sets one: a little over half the
+// width of an EAN-13 symbol with its quiet zone, as printed.
+constexpr int LINEAR_HEIGHT = 60;
 // A bound on --scale far beyond any print use, so that the pixel count stays well within memory.
 constexpr int MAX_SCALE = 100;
 
@@ -77,12 +84,63 @@ std::optional<int> ParseEccLevel(const std::string& s)
     return std::nullopt;
 }
 
-bool WriteText(const std::string& path, const std::string& text)
+// Writes the bytes to the file, or to the standard output for '-'.
+bool WriteBytes(const std::string& path, const std::string& bytes)
 {
+    if (path == "-") {
+        std::cout << bytes << std::flush;
+        return static_cast<bool>(std::cout);
+    }
     std::ofstream out(path, std::ios::binary);
-    out << text;
+    out << bytes;
     out.close();
     return !out.fail();
+}
+
+// An 8-bit binary grey map: set cells black.
+std::string ToPgm(const BitMatrix& m)
+{
+    std::string res = "P5\n" + std::to_string(m.width()) + " " + std::to_string(m.height()) + "\n255\n";
+    res.reserve(res.size() + m.cellCount());
+    for (std::size_t i = 0; i < m.cellCount(); ++i) res += static_cast<char>(m.data()[i] ? 0 : 255);
+    return res;
+}
+
+// The text from the command line, or the standard input for '-' (without one trailing line break, which echo and
+// here-documents add).
+std::optional<std::string> ReadText(const std::string& arg)
+{
+    if (arg != "-") return arg;
+    std::string text(std::istreambuf_iterator<char>(std::cin), {});
+    if (std::cin.bad()) return std::nullopt;
+    if (text.ends_with("\r\n"))
+        text.resize(text.size() - 2);
+    else if (text.ends_with("\n"))
+        text.pop_back();
+    return text;
+}
+
+bool IsAscii(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c > 0x7F) return false;
+    return true;
+}
+
+// "Unexpected charcode" names neither the character nor the set: find the first character the set lacks.
+std::string CharsetMessage(const std::string& text, CharacterSet charset)
+{
+    for (wchar_t c : FromUtf8(text)) {
+        try {
+            TextEncoder::FromUnicode(std::wstring(1, c), charset);
+        } catch (const std::invalid_argument&) {
+            char code[16];
+            std::snprintf(code, sizeof(code), "U+%04X", static_cast<unsigned>(c));
+            return "the character '" + ToUtf8(std::wstring(1, c)) + "' (" + code + ") cannot be written in " +
+                   ToString(charset);
+        }
+    }
+    return "Unexpected charcode";
 }
 
 } // namespace
@@ -90,35 +148,50 @@ bool WriteText(const std::string& path, const std::string& text)
 std::string WriteUsage()
 {
     return "Usage: ormix write --format FORMAT [options] [--] TEXT OUTPUT\n"
-           "Writes TEXT (UTF-8) as a barcode symbol to OUTPUT; the extension picks the file type:\n"
-           "  .png (8-bit grey), .svg, .pgm (8-bit grey map), .txt (text art); '-' prints block characters.\n"
+           "Writes TEXT (UTF-8; '-' reads it from the standard input) as a barcode symbol to OUTPUT. The\n"
+           "extension picks the file type: .png (8-bit grey), .svg, .pgm (8-bit grey map), .txt (text art);\n"
+           "'-' prints block characters on a terminal and a PNG image otherwise (see --type).\n"
            "Options:\n"
-           "  --format FORMAT   the symbology (QRCode)\n"
+           "  --format FORMAT   the symbology: QRCode, DataMatrix, Aztec, PDF417, EAN-13, EAN-8, UPC-A, UPC-E,\n"
+           "                    Code128, Code39, Code93, Codabar, ITF\n"
            "  --ecc LEVEL       error-correction level 0 (least) to 8 (most); for QR Code also L, M, Q or H\n"
            "                    (default: the symbology's own, L for QR Code)\n"
-           "  --margin N        quiet zone in modules (default 4)\n"
-           "  --charset NAME    character set of the text in the symbol, announced by ECI (e.g. UTF-8,\n"
-           "                    ISO-8859-1, Shift_JIS; default: ISO-8859-1 without ECI)\n"
-           "  --scale N         pixels per module of PNG and PGM images (default 4 unless --size is given)\n"
-           "  --size WxH        minimum image size in pixels, in whole pixels per module\n"
+           "  --margin N        quiet zone in modules (default: the symbology's own)\n"
+           "  --charset NAME    character set of the text in the symbol (e.g. ISO-8859-1, Shift_JIS); default:\n"
+           "                    ASCII as it is, any other text as UTF-8 announced by ECI\n"
+           "  --scale N         pixels per module (default 4 unless --size is given); linear symbols get bars\n"
+           "                    60 modules high\n"
+           "  --size WxH        minimum image size in pixels, in whole pixels per module (SVG: its size)\n"
+           "  --type TYPE       png, svg, pgm, txt or blocks, whatever the OUTPUT name\n"
+           "  --invert          block characters: draw the dark modules (default: the light ones, so that the\n"
+           "                    symbol reads on a dark terminal)\n"
            "  --help            this help\n";
 }
 
 int RunWriteCommand(const std::vector<std::string>& args)
 {
-    std::string formatName;
+    std::string formatName, type;
     std::optional<int> eccLevel;
     std::optional<int> margin;
     std::optional<int> scale;
-    CharacterSet charset = CharacterSet::Unknown;
+    std::optional<CharacterSet> charset;
+    bool invert = false;
     int width = 0, height = 0;
     std::vector<std::string> positional;
 
+    if (args.empty()) {
+        std::cerr << "ormix write: no format, text or output given\nTry 'ormix write --help' for more information.\n";
+        return EXIT_FAILURE_STATUS;
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << WriteUsage();
             return EXIT_OK;
+        }
+        if (arg == "--invert") {
+            invert = true;
+            continue;
         }
         if (arg == "--") { // the rest are TEXT and OUTPUT, even when they start with dashes
             positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -137,7 +210,7 @@ int RunWriteCommand(const std::vector<std::string>& args)
                 if (!margin || *margin < 0) return Fail("invalid margin '" + value + "'");
             } else if (arg == "--charset") {
                 charset = CharacterSetFromString(value);
-                if (charset == CharacterSet::Unknown) return Fail("unknown character set '" + value + "'");
+                if (*charset == CharacterSet::Unknown) return Fail("unknown character set '" + value + "'");
             } else if (arg == "--scale") {
                 scale = ParseInt(value);
                 if (!scale || *scale < 1 || *scale > MAX_SCALE)
@@ -148,6 +221,10 @@ int RunWriteCommand(const std::vector<std::string>& args)
                 const auto h = x == std::string::npos ? std::nullopt : ParseInt(value.substr(x + 1));
                 if (!w || !h || *w < 0 || *h < 0) return Fail("invalid size '" + value + "' (WxH)");
                 width = *w, height = *h;
+            } else if (arg == "--type") {
+                type = value;
+                if (type != "png" && type != "svg" && type != "pgm" && type != "txt" && type != "blocks")
+                    return Fail("unknown type '" + value + "' (png, svg, pgm, txt or blocks)");
             } else {
                 return Fail("unknown option " + arg);
             }
@@ -158,53 +235,72 @@ int RunWriteCommand(const std::vector<std::string>& args)
 
     if (formatName.empty()) return Fail("missing --format");
     if (positional.size() != 2) return Fail("expected TEXT and OUTPUT (see 'ormix write --help')");
-    const std::string& text = positional[0];
     const std::string& output = positional[1];
+    if (positional[0] == "-" && output == "-") return Fail("TEXT and OUTPUT cannot both be the standard streams");
+    const auto read = ReadText(positional[0]);
+    if (!read) return Fail("cannot read the text from the standard input");
+    const std::string& text = *read;
     // the library's UTF-8 decoding stops at the first malformed sequence, which would silently shorten the text
     if (ToUtf8(FromUtf8(text)) != text) return Fail("TEXT is not valid UTF-8");
 
     const BarcodeFormat format = BarcodeFormatFromString(formatName);
     if (format == BarcodeFormat::None) return Fail("unknown format '" + formatName + "'");
 
-    const std::string ext = output == "-" ? "-" : Extension(output);
-    if (ext != "-" && ext != "png" && ext != "svg" && ext != "pgm" && ext != "txt")
-        return Fail("unknown output type '" + output + "' (.png, .svg, .pgm, .txt or -)");
-    if (ext == "png" && !CanWritePng()) return Fail("PNG output is not available: built without libpng");
+    if (type.empty()) {
+        if (output == "-")
+            type = isatty(STDOUT_FILENO) ? "blocks" : "png";
+        else
+            type = Extension(output);
+        if (type != "png" && type != "svg" && type != "pgm" && type != "txt")
+            return Fail("unknown output type '" + output + "' (.png, .svg, .pgm, .txt or -)");
+    }
+    if (type == "png" && !CanWritePng()) return Fail("PNG output is not available: built without libpng");
 
+    // By default ASCII goes as it is and any other text as UTF-8 announced by ECI, which every reader reads back
+    // exactly (readers guess at unannounced bytes).
+    const CharacterSet encoding = charset.value_or(IsAscii(text) ? CharacterSet::Unknown : CharacterSet::UTF_8);
     try {
         MultiFormatWriter writer(format);
         if (eccLevel) writer.setEccLevel(*eccLevel);
         if (margin) writer.setMargin(*margin);
-        writer.setEncoding(charset);
-        BitMatrix matrix = writer.encode(text, width, height);
-        // Raster images get whole pixels per module (encoding again at the natural size times the scale keeps the
-        // writer's layout); SVG and text art stay one unit per module.
-        const bool raster = ext == "png" || ext == "pgm";
-        if (raster && (scale || (width == 0 && height == 0))) {
-            const int s = scale.value_or(DEFAULT_SCALE);
-            const auto w = static_cast<long long>(matrix.width()) * s, h = static_cast<long long>(matrix.height()) * s;
-            if (w > 65535 || h > 65535) return Fail("the image would exceed 65535 pixels on a side");
-            matrix = writer.encode(text, std::max(width, static_cast<int>(w)), std::max(height, static_cast<int>(h)));
+        writer.setEncoding(encoding);
+        const BitMatrix modules = writer.encode(text, 0, 0); // one pixel per module, the quiet zone included
+        const bool linear = modules.height() == 1;
+        const int s = scale.value_or(DEFAULT_SCALE);
+
+        if (type == "blocks")
+            return WriteBytes(output, ToString(modules, !invert)) ? EXIT_OK : Fail("cannot write " + output);
+        if (type == "txt")
+            return WriteBytes(output, ToString(modules, 'X', ' ', true, false)) ? EXIT_OK
+                                                                                : Fail("cannot write " + output);
+        if (type == "svg") {
+            const int rowHeight = linear ? LINEAR_HEIGHT : 1;
+            const bool sized = (width || height) && !scale;
+            const int w = sized ? width : modules.width() * s, h = sized ? height : modules.height() * rowHeight * s;
+            return WriteBytes(output, ToSvgImage(modules, w, h, rowHeight)) ? EXIT_OK : Fail("cannot write " + output);
         }
 
-        if (ext == "-") {
-            std::cout << ToString(matrix, false) << std::flush;
-            return std::cout ? EXIT_OK : Fail("cannot write to the standard output");
+        // Raster images get whole pixels per module: encoding again at the natural size times the scale keeps the
+        // writer's layout.
+        BitMatrix image;
+        if (scale || (width == 0 && height == 0)) {
+            const long long w = static_cast<long long>(modules.width()) * s;
+            const long long h = static_cast<long long>(linear ? LINEAR_HEIGHT : modules.height()) * s;
+            if (w > 65535 || h > 65535) return Fail("the image would exceed 65535 pixels on a side");
+            image = writer.encode(text, std::max(width, static_cast<int>(w)), std::max(height, static_cast<int>(h)));
+        } else {
+            const int pixelsPerModule = std::max(1, width / modules.width());
+            image = writer.encode(text, width, height ? height : linear ? LINEAR_HEIGHT * pixelsPerModule : 0);
         }
-        if (ext == "png") {
-            const std::string error = WritePng(matrix, output);
+        if (type == "png") {
+            const std::string error = WritePng(image, output);
             return error.empty() ? EXIT_OK : Fail(error);
         }
-        if (ext == "pgm") {
-            // SaveAsPBM does not report a file it cannot open
-            if (!std::ofstream(output, std::ios::binary)) return Fail("cannot open " + output + " for writing");
-            SaveAsPBM(matrix, output, 0);
-            return EXIT_OK;
-        }
-        const std::string content = ext == "svg" ? ToSVG(matrix) : ToString(matrix, 'X', ' ', true, false);
-        return WriteText(output, content) ? EXIT_OK : Fail("cannot write " + output);
+        return WriteBytes(output, ToPgm(image)) ? EXIT_OK : Fail("cannot write " + output);
     } catch (const std::bad_alloc&) {
         return Fail("out of memory (is --size too large?)");
+    } catch (const std::invalid_argument& e) {
+        return Fail(std::string(e.what()) == "Unexpected charcode" ? CharsetMessage(text, encoding) : e.what());
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

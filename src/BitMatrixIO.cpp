@@ -77,14 +77,16 @@ BitMatrix ParseBitMatrix(std::string_view str, char one, bool expectSpace)
     return res;
 }
 
-void SaveAsPBM(const BitMatrix& matrix, const std::string& filename, int quietZone)
+bool SaveAsPBM(const BitMatrix& matrix, const std::string& filename, int quietZone)
 {
     // Output size 0 x 0: scale 1, only the quiet zone is added.
     auto out = ToMatrix<std::uint8_t>(Inflate(matrix.copy(), 0, 0, quietZone), 0, 0xff);
     std::ofstream file(filename, std::ios::binary);
-    if (!file) return;
+    if (!file) return false;
     file << "P5\n" << out.width() << ' ' << out.height() << "\n255\n";
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.close();
+    return !file.fail();
 }
 
 } // namespace Ormix

@@ -27,7 +27,7 @@ std::string ToSVG(const BitMatrix& matrix);
 BitMatrix ParseBitMatrix(std::string_view str, char one = 'X', bool expectSpace = true);
 
 /// Writes the matrix with a quiet zone of `quietZone` unset cells on every side to `filename` as an 8-bit
-/// binary grey map ("P5"; set cells 0, unset cells 255). A file that cannot be opened is silently skipped.
-void SaveAsPBM(const BitMatrix& matrix, const std::string& filename, int quietZone = 0);
+/// binary grey map ("P5"; set cells 0, unset cells 255). Returns false when the file cannot be opened or written.
+bool SaveAsPBM(const BitMatrix& matrix, const std::string& filename, int quietZone = 0);
 
 } // namespace Ormix

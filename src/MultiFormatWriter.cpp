@@ -4,6 +4,15 @@
 #include "MultiFormatWriter.h"
 
 #include "Utf.h"
+#include "oned/ODCodabarWriter.h"
+#include "oned/ODCode128Writer.h"
+#include "oned/ODCode39Writer.h"
+#include "oned/ODCode93Writer.h"
+#include "oned/ODEAN13Writer.h"
+#include "oned/ODEAN8Writer.h"
+#include "oned/ODITFWriter.h"
+#include "oned/ODUPCAWriter.h"
+#include "oned/ODUPCEWriter.h"
 #include "qrcode/QRWriter.h"
 
 #include <stdexcept>
@@ -35,6 +44,13 @@ BitMatrix EncodeQRCode(const std::wstring& contents, int width, int height, cons
     return writer.encode(contents, width, height);
 }
 
+// The linear writers take only the margin (their quiet zone, split between both sides).
+template <typename Writer>
+BitMatrix EncodeLinear(const std::wstring& contents, int width, int height, const Options& opts)
+{
+    return Writer().setMargin(opts.hasMargin() ? opts.margin : -1).encode(contents, width, height);
+}
+
 } // namespace
 
 BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int height) const
@@ -43,6 +59,24 @@ BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int
     switch (_format) {
     case BarcodeFormat::QRCode:
         return EncodeQRCode(contents, width, height, opts);
+    case BarcodeFormat::Codabar:
+        return EncodeLinear<OneD::CodabarWriter>(contents, width, height, opts);
+    case BarcodeFormat::Code39:
+        return EncodeLinear<OneD::Code39Writer>(contents, width, height, opts);
+    case BarcodeFormat::Code93:
+        return EncodeLinear<OneD::Code93Writer>(contents, width, height, opts);
+    case BarcodeFormat::Code128:
+        return EncodeLinear<OneD::Code128Writer>(contents, width, height, opts);
+    case BarcodeFormat::EAN8:
+        return EncodeLinear<OneD::EAN8Writer>(contents, width, height, opts);
+    case BarcodeFormat::EAN13:
+        return EncodeLinear<OneD::EAN13Writer>(contents, width, height, opts);
+    case BarcodeFormat::ITF:
+        return EncodeLinear<OneD::ITFWriter>(contents, width, height, opts);
+    case BarcodeFormat::UPCA:
+        return EncodeLinear<OneD::UPCAWriter>(contents, width, height, opts);
+    case BarcodeFormat::UPCE:
+        return EncodeLinear<OneD::UPCEWriter>(contents, width, height, opts);
     default:
         break;
     }

@@ -2,6 +2,7 @@
  * Copyright 2026 Ormix developers
  */
 #include "ODCodabarReader.h"
+#include "ODCodabarTables.h"
 
 #include <string>
 
@@ -9,14 +10,8 @@ namespace Ormix::OneD {
 
 namespace {
 
-constexpr char ALPHABET[] = "0123456789-$:/.+ABCD";
-
-// One bit per element (bar, space, ..., first element in bit 6), 1 = wide: the Codabar characters in the order
-// of ALPHABET.
-constexpr int CHARACTER_ENCODINGS[] = {
-    0x03, 0x06, 0x09, 0x60, 0x12, 0x42, 0x21, 0x24, 0x30, 0x48, // 0-9
-    0x0C, 0x18, 0x45, 0x51, 0x54, 0x15, 0x1A, 0x29, 0x0B, 0x0E, // -$:/.+ABCD
-};
+constexpr const auto& ALPHABET = CODABAR_ALPHABET;
+constexpr const auto& CHARACTER_ENCODINGS = CODABAR_ENCODINGS;
 
 constexpr int CHAR_LEN = 7;
 

@@ -21,7 +21,6 @@ namespace {
 using namespace UPCEANCommon;
 
 // Parity patterns of the six left digits of EAN-13 (1 = G) by leading digit.
-constexpr int FIRST_DIGIT_ENCODINGS[] = {0x00, 0x0B, 0x0D, 0x0E, 0x13, 0x19, 0x1C, 0x15, 0x16, 0x1A};
 
 constexpr FixedPattern<3, 4> EXT_START_PATTERN = {1, 1, 2};
 // Parity patterns of the EAN-5 add-on by check value.

@@ -4,6 +4,9 @@
 #include "ODUPCEANCommon.h"
 
 #include "Barcode.h"
+#include "GTIN.h"
+
+#include <stdexcept>
 
 namespace Ormix {
 
@@ -58,3 +61,27 @@ std::string OneD::UPCEANCommon::ConvertUPCEtoUPCA(const std::string& upce)
 }
 
 } // namespace Ormix
+
+namespace Ormix::OneD::UPCEANCommon {
+
+template <std::size_t N>
+std::array<int, N> DigitString2IntArray(const std::wstring& text, const std::wstring& checkDigitSource)
+{
+    if (text.size() != N && text.size() != N - 1) throw std::invalid_argument("Invalid input string length");
+    for (wchar_t c : text)
+        if (c < '0' || c > '9') throw std::invalid_argument("Contents must contain only digits: 0-9");
+
+    // over the N - 1 data digits, or over their UPC-A form for UPC-E
+    const wchar_t check = GTIN::ComputeCheckDigit(checkDigitSource.empty() ? text.substr(0, N - 1) : checkDigitSource);
+    if (text.size() == N && text.back() != check) throw std::invalid_argument("Checksum error");
+
+    std::array<int, N> digits{};
+    for (std::size_t i = 0; i < N - 1; ++i) digits[i] = text[i] - '0';
+    digits[N - 1] = check - '0';
+    return digits;
+}
+
+template std::array<int, 8> DigitString2IntArray<8>(const std::wstring&, const std::wstring&);
+template std::array<int, 13> DigitString2IntArray<13>(const std::wstring&, const std::wstring&);
+
+} // namespace Ormix::OneD::UPCEANCommon

@@ -6,6 +6,7 @@
 #include "../Pattern.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace Ormix {
@@ -54,6 +55,10 @@ inline constexpr std::array<std::array<int, 4>, 20> L_AND_G_PATTERNS = [] {
     return res;
 }();
 
+/// EAN-13 parity patterns of digits 2 to 7 (1 = G, digit 2 in bit 5) by the first digit, which they encode.
+inline constexpr std::array<int, 10> FIRST_DIGIT_ENCODINGS = {0x00, 0x0B, 0x0D, 0x0E, 0x13,
+                                                              0x19, 0x1C, 0x15, 0x16, 0x1A};
+
 /// UPC-E parity patterns of the six digits (1 = G, first digit in bit 5) by number system * 10 + check digit.
 inline constexpr std::array<int, 20> NUMSYS_AND_CHECK_DIGIT_PATTERNS = {
     0x38, 0x34, 0x32, 0x31, 0x2C, 0x26, 0x23, 0x2A, 0x29, 0x25,
@@ -62,6 +67,13 @@ inline constexpr std::array<int, 20> NUMSYS_AND_CHECK_DIGIT_PATTERNS = {
 
 /// The UPC-A text of a UPC-E text (number system, six digits, optional check digit); shorter texts unchanged.
 std::string ConvertUPCEtoUPCA(const std::string& upce);
+
+/// The digits of an EAN/UPC text of N - 1 digits (the check digit is appended) or N digits (the last must be the
+/// check digit). The check digit is that of the first N - 1 digits, or of `checkDigitSource` when given (the UPC-A
+/// form of a UPC-E text). Throws std::invalid_argument "Invalid
+/// input string length", "Contents must contain only digits: 0-9" and "Checksum error".
+template <std::size_t N>
+std::array<int, N> DigitString2IntArray(const std::wstring& text, const std::wstring& checkDigitSource = {});
 
 } // namespace OneD::UPCEANCommon
 

@@ -233,13 +233,28 @@ bool RunFolder(const fs::path& dir, const Options& opts, std::map<std::pair<std:
         struct Expected
         {
             std::string format, text;
+            std::vector<std::pair<std::string, std::string>> alts; // other (format, text) a correct reader may give
             bool matched = false;
+
+            bool is(const std::string& f, const std::string& t) const
+            {
+                return (format == f && text == t) || std::count(alts.begin(), alts.end(), std::pair(f, t));
+            }
         };
         std::vector<Expected> expected;
         if (auto* symbols = entry.get("symbols"))
-            for (const auto& s : symbols->items) expected.push_back({s.text("format"), s.text("text")});
-        if (expected.empty()) continue;
-        std::string imageFormat = expected.front().format;
+            for (const auto& s : symbols->items) {
+                expected.push_back({s.text("format"), s.text("text"), {}});
+                if (auto* alts = s.get("alts"))
+                    for (const auto& a : alts->items)
+                        expected.back().alts.emplace_back(a.text("format"), a.text("text"));
+            }
+        // An image without symbols is read too when it says so (a negative case): any result is a false one.
+        // Where "complete" is false, only the listed symbols are known, so other results are not counted.
+        auto* complete = entry.get("complete");
+        const bool isComplete = !complete || (complete->kind == Json::Bool && complete->num != 0);
+        if (expected.empty() && !complete) continue;
+        std::string imageFormat = expected.empty() ? std::string("(none)") : expected.front().format;
         if (!opts.only.empty() && !opts.only.count(imageFormat)) continue;
 
         Cli::LoadedImage image;
@@ -260,13 +275,12 @@ bool RunFolder(const fs::path& dir, const Options& opts, std::map<std::pair<std:
 
         for (const auto& r : results) {
             std::string format = ToString(r.format()), text = r.text();
-            auto match = std::find_if(expected.begin(), expected.end(), [&](const Expected& e) {
-                return !e.matched && e.format == format && e.text == text;
-            });
+            auto match = std::find_if(expected.begin(), expected.end(),
+                                      [&](const Expected& e) { return !e.matched && e.is(format, text); });
             if (match != expected.end()) {
                 match->matched = true;
-                ++tallies[{format, level}].found;
-            } else {
+                ++tallies[{match->format, level}].found;
+            } else if (isComplete) {
                 ++imageTally.falses;
                 std::cout << "FALSE " << (dir / file).string() << ": " << format << ": " << text << "\n";
             }

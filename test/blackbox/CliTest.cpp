@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include <unistd.h>
@@ -130,7 +131,8 @@ TEST(CliTest, BrokenInputs)
         SCOPED_TRACE(c.name);
         LoadedImage img;
         std::string error;
-        EXPECT_FALSE(DecodeImage(c.data, img, error));
+        // the memory checks behind the pixel limit, which is tested on its own
+        EXPECT_FALSE(DecodeImage(c.data, img, error, std::numeric_limits<std::uint64_t>::max()));
         EXPECT_EQ(error, c.error);
         if (c.data.size() < 100) { EXPECT_EQ(img.pixels.capacity(), 0u) << "pixel memory for a header alone"; }
     }
@@ -236,4 +238,80 @@ TEST(CliTest, ReadStreamStopsAtTheLimit)
     ASSERT_TRUE(zero);
     EXPECT_FALSE(ReadStream(zero, data, 3 << 20));
     EXPECT_LE(data.size(), (3u << 20) + (1u << 20));
+}
+
+namespace {
+
+const std::string Fixtures = Source + "/test/blackbox/fixtures/";
+
+// Runs `ormix read` and returns its exit status and standard output.
+std::pair<int, std::string> Read(const std::vector<std::string>& args)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int status = RunReadCommand(args);
+    auto err = testing::internal::GetCapturedStderr();
+    return {status, testing::internal::GetCapturedStdout() + err};
+}
+
+} // namespace
+
+TEST(CliTest, TransparentAndCmykImages)
+{
+    // a transparent black background (what many web tools write) is composited onto white
+    LoadedImage img;
+    std::string error;
+    ASSERT_TRUE(LoadImage(Fixtures + "qr-alpha.png", img, error)) << error;
+    ASSERT_EQ(img.format, ImageFormat::RGBA);
+    EXPECT_EQ(std::vector<std::uint8_t>(img.pixels.begin(), img.pixels.begin() + 4),
+              (std::vector<std::uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(Read({Fixtures + "qr-alpha.png"}),
+              std::pair(int(ExitFound), std::string("QRCode: transparent background\n")));
+    // an Adobe CMYK JPEG is converted to RGB
+    ASSERT_TRUE(LoadImage(Fixtures + "ean-cmyk.jpg", img, error)) << error;
+    EXPECT_EQ(img.format, ImageFormat::RGB);
+    EXPECT_EQ(Read({Fixtures + "ean-cmyk.jpg"}), std::pair(int(ExitFound), std::string("EAN-13: 4006381333931\n")));
+}
+
+TEST(CliTest, PixelLimit)
+{
+    // a header declaring 60000 x 30000 pixels is refused before anything is decoded, naming the limit
+    LoadedImage img;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(PngHeader(60000, 30000), img, error));
+    EXPECT_EQ(error, "image size 60000x30000 exceeds the limit of 134217728 pixels (see --max-pixels)");
+    // a raised limit lets it through to the next check (this header has no pixel data)
+    EXPECT_FALSE(DecodeImage(PngHeader(60000, 30000), img, error, 2'000'000'000));
+    EXPECT_EQ(error, "truncated PNG");
+    EXPECT_FALSE(DecodeImage(PngHeader(200, 100), img, error, 19'999));
+    EXPECT_EQ(error, "image size 200x100 exceeds the limit of 19999 pixels (see --max-pixels)");
+    EXPECT_EQ(Read({"--max-pixels", "100", Source + "/samples/code128.png"}).first, ExitUsageError);
+    EXPECT_EQ(Read({"--max-pixels", "0", Source + "/samples/code128.png"}).first, ExitUsageError);
+}
+
+TEST(CliTest, FailedSymbolsAndJsonRecords)
+{
+    // only symbols with errors: reported with --errors, kind without source location, but nothing was read
+    auto [status, out] = Read({"--errors", "--formats", "QRCode", Fixtures + "qr-damaged.png"});
+    EXPECT_EQ(status, ExitNotFound);
+    EXPECT_NE(out.find("(ChecksumError)"), std::string::npos) << out;
+    EXPECT_EQ(out.find(".cpp:"), std::string::npos) << out;
+    // JSON: the error kind, its location apart; a record for an unreadable input besides the message
+    std::tie(status, out) =
+        Read({"--errors", "--json", "--formats", "QRCode", Fixtures + "qr-damaged.png", Fixtures + "no-such-file.png"});
+    EXPECT_EQ(status, ExitUsageError);
+    EXPECT_NE(out.find("\"error\":\"ChecksumError\",\"errorLocation\":\"QRDecoder.cpp:"), std::string::npos) << out;
+    EXPECT_NE(out.find("{\"file\":\"" + Fixtures + "no-such-file.png\",\"error\":\"No such file or directory\"}"),
+              std::string::npos)
+        << out;
+    // the ECI of the content, and an identifier that matches the text mode
+    std::tie(status, out) = Read({"--json", Fixtures + "qr-utf8-eci.png"});
+    EXPECT_NE(out.find("\"symbologyIdentifier\":\"]Q1\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"eci\":[26],\"characterSet\":\"UTF-8\""), std::string::npos) << out;
+    std::tie(status, out) = Read({"--json", "--text-mode", "eci", Fixtures + "qr-utf8-eci.png"});
+    EXPECT_NE(out.find("\"text\":\"]Q2\\\\000026Gr\xC3\xBC\xC3\x9F"
+                       "e\""),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"symbologyIdentifier\":\"]Q2\""), std::string::npos) << out;
 }

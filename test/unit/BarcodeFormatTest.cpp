@@ -1,10 +1,12 @@
 #include "BarcodeFormat.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 using namespace Ormix;
+using Ormix::Test::ExceptionMessage;
 
 TEST(BarcodeFormatTest, DisplayNames)
 {
@@ -75,14 +77,7 @@ TEST(BarcodeFormatTest, ParseList)
     EXPECT_TRUE(BarcodeFormatsFromString("").empty());
     EXPECT_TRUE(BarcodeFormatsFromString(" ,| ,").empty());
 
-    auto message = [](const char* text) {
-        try {
-            BarcodeFormatsFromString(text);
-        } catch (const std::invalid_argument& e) {
-            return std::string(e.what());
-        }
-        return std::string("no exception");
-    };
+    auto message = [](const char* text) { return ExceptionMessage([text] { BarcodeFormatsFromString(text); }); };
     EXPECT_EQ(message("None"), "This is not a valid barcode format: none");
     EXPECT_EQ(message("QR Code"), "This is not a valid barcode format: qr");
     EXPECT_EQ(message("Aztec,foo"), "This is not a valid barcode format: foo");

@@ -82,7 +82,7 @@ TEST(BitMatrixIOTest, SaveAsPBM)
     BitMatrix m(2, 1);
     m.set(1, 0);
     const auto name = TempName("pbm");
-    SaveAsPBM(m, name, 1);
+    EXPECT_TRUE(SaveAsPBM(m, name, 1));
     const std::string header = "P5\n4 3\n255\n";
     std::string pixels(12, '\xff');
     pixels[4 + 2] = '\0';
@@ -94,6 +94,7 @@ TEST(BitMatrixIOTest, SaveAsPBM)
     EXPECT_EQ(ReadFile(name), "P5\n4 4\n255\n" + std::string(16, '\xff'));
     std::remove(name.c_str());
 
-    // A file that cannot be opened is silently skipped.
-    EXPECT_NO_THROW(SaveAsPBM(m, testing::TempDir() + "no/such/dir/x.pgm"));
+    // A file that cannot be opened or written is reported.
+    EXPECT_FALSE(SaveAsPBM(m, testing::TempDir() + "no/such/dir/x.pgm"));
+    EXPECT_FALSE(SaveAsPBM(m, "/dev/full"));
 }

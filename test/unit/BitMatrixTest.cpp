@@ -7,6 +7,7 @@
 #include "BitMatrix.h"
 #include "BitMatrixIO.h"
 #include "Matrix.h"
+#include "TestSupport.h"
 #include "Trit.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <string>
 
 using namespace Ormix;
+using Ormix::Test::ExceptionMessage;
 
 namespace Ormix {
 // Failure messages show the matrix as text art.
@@ -28,17 +30,6 @@ void PrintTo(const BitMatrix& m, std::ostream* os)
 
 namespace {
 
-template <typename E, typename F>
-std::string Message(F f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    }
-    return "no exception";
-}
-
 BitMatrix FromText(const char* text) { return ParseBitMatrix(text, 'X', false); }
 
 } // namespace
@@ -47,10 +38,10 @@ TEST(BitMatrixTest, SizeChecks)
 {
     const std::string tooBig = "Invalid size: width * height is too big";
     const int big = std::numeric_limits<int>::max();
-    EXPECT_EQ(Message<std::invalid_argument>([&] { BitMatrix(big, 3); }), tooBig);
-    EXPECT_EQ(Message<std::invalid_argument>([&] { BitMatrix(65536, 65536); }), tooBig);
-    EXPECT_EQ(Message<std::invalid_argument>([&] { Matrix<Trit>(big, big); }), tooBig);
-    EXPECT_EQ(Message<std::invalid_argument>([&] { Matrix<std::uint8_t>(-1, 5); }), tooBig);
+    EXPECT_EQ(ExceptionMessage<std::invalid_argument>([&] { BitMatrix(big, 3); }), tooBig);
+    EXPECT_EQ(ExceptionMessage<std::invalid_argument>([&] { BitMatrix(65536, 65536); }), tooBig);
+    EXPECT_EQ(ExceptionMessage<std::invalid_argument>([&] { Matrix<Trit>(big, big); }), tooBig);
+    EXPECT_EQ(ExceptionMessage<std::invalid_argument>([&] { Matrix<std::uint8_t>(-1, 5); }), tooBig);
     EXPECT_NO_THROW(BitMatrix(0, 5));
     BitMatrix def;
     EXPECT_EQ(def.width(), 0);
@@ -85,13 +76,13 @@ TEST(BitMatrixTest, SetRegion)
 {
     BitMatrix m(10, 10);
     using E = std::invalid_argument;
-    EXPECT_EQ(Message<E>([&] { m.setRegion(0, 0, 0, 1); }),
+    EXPECT_EQ(ExceptionMessage<E>([&] { m.setRegion(0, 0, 0, 1); }),
               "BitMatrix::setRegion(): Height and width must be at least 1");
-    EXPECT_EQ(Message<E>([&] { m.setRegion(-1, 0, 0, 1); }),
+    EXPECT_EQ(ExceptionMessage<E>([&] { m.setRegion(-1, 0, 0, 1); }),
               "BitMatrix::setRegion(): Left and top must be nonnegative");
-    EXPECT_EQ(Message<E>([&] { m.setRegion(8, 8, 3, 3); }),
+    EXPECT_EQ(ExceptionMessage<E>([&] { m.setRegion(8, 8, 3, 3); }),
               "BitMatrix::setRegion(): The region must fit inside the matrix");
-    EXPECT_EQ(Message<E>([&] { m.setRegion(1, 1, std::numeric_limits<int>::max(), 1); }),
+    EXPECT_EQ(ExceptionMessage<E>([&] { m.setRegion(1, 1, std::numeric_limits<int>::max(), 1); }),
               "BitMatrix::setRegion(): The region must fit inside the matrix");
     m.setRegion(7, 8, 3, 2);
     int l, t, w, h;

@@ -96,27 +96,36 @@ TEST(GTINTest, LookupCountryIdentifier)
 
 TEST(GTINTest, AddOns)
 {
-    EXPECT_EQ(IssueNr("05"), "5");
-    EXPECT_EQ(IssueNr("42"), "42");
-    EXPECT_EQ(IssueNr("00"), "0");
-    EXPECT_EQ(IssueNr("5"), "");
-    EXPECT_EQ(IssueNr("123"), "");
+    // EAN-2: the issue number, without leading zero; anything but two digits has none
+    struct
+    {
+        const char* addOn;
+        const char* issue;
+    } issues[] = {{"05", "5"}, {"42", "42"}, {"00", "0"}, {"5", ""}, {"123", ""}, {"0A", ""}};
+    for (auto [addOn, issue] : issues) EXPECT_EQ(IssueNr(addOn), issue) << addOn;
 
-    EXPECT_EQ(Price("51234"), "USD $12.34");
-    EXPECT_EQ(Price("00000"), "GBP \xC2\xA3"
-                              "0.00");
-    EXPECT_EQ(Price("10199"), "GBP \xC2\xA3"
-                              "1.99");
-    EXPECT_EQ(Price("30050"), "AUD $0.50");
-    EXPECT_EQ(Price("49999"), "NZD $99.99");
-    EXPECT_EQ(Price("61000"), "CAD $10.00");
-    EXPECT_EQ(Price("90000"), "");
-    EXPECT_EQ(Price("99991"), "0.00");
-    EXPECT_EQ(Price("99990"), "Used");
-    EXPECT_EQ(Price("91234"), "12.34");
-    EXPECT_EQ(Price("71234"), "12.34");
-    EXPECT_EQ(Price("5123"), "");
-    EXPECT_EQ(Price("5A234"), ""); // not a number
-    EXPECT_EQ(IssueNr("0A"), "");
-    EXPECT_EQ(Price("512345"), "");
+    // EAN-5: the suggested retail price, the first digit naming the currency
+    struct
+    {
+        const char* addOn;
+        const char* price;
+    } prices[] = {
+        {"51234", "USD $12.34"},
+        {"00000", "GBP \xC2\xA3"
+                  "0.00"},
+        {"10199", "GBP \xC2\xA3"
+                  "1.99"},
+        {"30050", "AUD $0.50"},
+        {"49999", "NZD $99.99"},
+        {"61000", "CAD $10.00"},
+        {"90000", ""},     // no suggested price
+        {"99991", "0.00"}, // complimentary
+        {"99990", "Used"},
+        {"91234", "12.34"}, // no currency
+        {"71234", "12.34"},
+        {"5123", ""},   // too short
+        {"512345", ""}, // too long
+        {"5A234", ""},  // not a number
+    };
+    for (auto [addOn, price] : prices) EXPECT_EQ(Price(addOn), price) << addOn;
 }

@@ -1,6 +1,7 @@
 #include "ImageView.h"
 #include "LumImagePyramid.h"
 #include "ReaderOptions.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,9 @@
 #include <vector>
 
 using namespace Ormix;
+using Ormix::Test::ExceptionMessage;
 
 namespace {
-
-template <typename F>
-std::string InvalidArgumentMessage(F f)
-{
-    try {
-        f();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "no exception";
-}
 
 const std::string NullMsg = "Can not construct an ImageView from a NULL pointer";
 const std::string SizeMsg = "Neither width nor height of ImageView can be less or equal to 0";
@@ -54,10 +45,10 @@ TEST(ImageViewTest, Construction)
     EXPECT_EQ(legacy.format(), ImageFormat::None);
     EXPECT_EQ(legacy.pixStride(), 0);
 
-    EXPECT_EQ(InvalidArgumentMessage([] { ImageView(nullptr, 10, 0, ImageFormat::Lum); }), NullMsg);
-    EXPECT_EQ(InvalidArgumentMessage([] { ImageView(nullptr, 0, 0, ImageFormat::Lum, 5); }), NullMsg);
-    EXPECT_EQ(InvalidArgumentMessage([&] { ImageView(px, 0, 10, ImageFormat::Lum); }), SizeMsg);
-    EXPECT_EQ(InvalidArgumentMessage([&] { ImageView(px, 10, -1, ImageFormat::Lum); }), SizeMsg);
+    EXPECT_EQ(ExceptionMessage([] { ImageView(nullptr, 10, 0, ImageFormat::Lum); }), NullMsg);
+    EXPECT_EQ(ExceptionMessage([] { ImageView(nullptr, 0, 0, ImageFormat::Lum, 5); }), NullMsg);
+    EXPECT_EQ(ExceptionMessage([&] { ImageView(px, 0, 10, ImageFormat::Lum); }), SizeMsg);
+    EXPECT_EQ(ExceptionMessage([&] { ImageView(px, 10, -1, ImageFormat::Lum); }), SizeMsg);
     // The default row stride must fit in an int.
     EXPECT_THROW(ImageView(px, std::numeric_limits<int>::max(), 1, ImageFormat::RGBA), std::invalid_argument);
     EXPECT_THROW(ImageView(px, 1 << 30, 1, ImageFormat::Lum, 0, -4), std::invalid_argument); // negative pixel stride
@@ -132,9 +123,9 @@ TEST(ImageViewTest, OwningImages)
     EXPECT_EQ(lum2.format(), ImageFormat::Lum);
     EXPECT_EQ(lum2.rowStride(), 3);
 
-    EXPECT_EQ(InvalidArgumentMessage([] { LumImage(0, 5); }), SizeMsg);
+    EXPECT_EQ(ExceptionMessage([] { LumImage(0, 5); }), SizeMsg);
     // The size product is checked before allocating, without overflowing.
-    EXPECT_EQ(InvalidArgumentMessage([] { Image(std::numeric_limits<int>::max(), 2, ImageFormat::RGBA); }),
+    EXPECT_EQ(ExceptionMessage([] { Image(std::numeric_limits<int>::max(), 2, ImageFormat::RGBA); }),
               "Invalid size: width * height is too big");
 }
 
@@ -214,10 +205,10 @@ TEST(ImageViewTest, SetupLumImageViewPassesThrough)
     for (int y = 0; y < rotated.height(); ++y)
         for (int x = 0; x < rotated.width(); ++x) EXPECT_EQ(*out.data(x, y), *rotated.data(x, y));
 
-    EXPECT_EQ(InvalidArgumentMessage(
+    EXPECT_EQ(ExceptionMessage(
                   [&] { SetupLumImageView(ImageView(px.data(), 2, 2, ImageFormat::None), lum, ReaderOptions()); }),
               "Invalid image format");
-    EXPECT_EQ(InvalidArgumentMessage([&] {
+    EXPECT_EQ(ExceptionMessage([&] {
                   SetupLumImageView(ImageView(px.data(), 2, 2, ImageFormat::None), lum,
                                     ReaderOptions().binarizer(Binarizer::Threshold127));
               }),

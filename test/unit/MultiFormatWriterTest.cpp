@@ -3,6 +3,7 @@
  */
 
 #include "MultiFormatWriter.h"
+#include "TestSupport.h"
 #include "qrcode/QRWriter.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,13 @@
 #include <string>
 
 using namespace Ormix;
+using Ormix::Test::ExceptionMessage;
 
 namespace {
 
 std::string MessageOf(BarcodeFormat format)
 {
-    try {
-        MultiFormatWriter(format).encode(L"123", 0, 0);
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "no exception";
+    return ExceptionMessage([format] { MultiFormatWriter(format).encode(L"123", 0, 0); });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ReadBarcode.h"
 
 #include "DecoderResult.h"
+#include "TestSupport.h"
 #include "oned/ODCode128Patterns.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 using namespace Ormix;
+using Ormix::Test::ExceptionMessage;
 
 namespace {
 
@@ -150,17 +152,6 @@ struct ScriptedRead
 
     Results operator()(const ImageView& iv) { return ReadBarcodes(iv, *dispatcher); }
 };
-
-template <typename F>
-std::string ExceptionMessage(F f)
-{
-    try {
-        f();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "no std::invalid_argument";
-}
 
 } // namespace
 

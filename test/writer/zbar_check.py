@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes varied QR Code symbols with `ormix write` and checks that zbarimg reads each back exactly.
+"""Writes varied QR Code and linear symbols with `ormix write` and checks that zbarimg reads each back exactly.
 
 The texts cover every data mode (numeric, alphanumeric, byte, Kanji) and the character sets that ZBar
 interprets (no ECI for ASCII, ECI 3 ISO-8859-1, ECI 26 UTF-8, Shift_JIS), all four error-correction levels,
@@ -66,6 +66,70 @@ def make_cases(rng):
     return cases
 
 
+def check_digit(digits):
+    odd = sum(int(d) for d in digits[::-1][0::2])
+    even = sum(int(d) for d in digits[::-1][1::2])
+    return str((10 - (3 * odd + even) % 10) % 10)
+
+
+def upce_to_upca(upce):
+    ns, d = upce[0], upce[1:7]
+    last = d[5]
+    if last in "012":
+        body = d[0:2] + last + "0000" + d[2:5]
+    elif last == "3":
+        body = d[0:3] + "00000" + d[3:5]
+    elif last == "4":
+        body = d[0:4] + "00000" + d[4]
+    else:
+        body = d[0:5] + "0000" + last
+    return ns + body
+
+
+def make_linear_cases(rng):
+    """20 seeded random valid texts per linear format, each with the text zbarimg reports for it (ZBar gives UPC-A
+    and UPC-E in their 13-digit EAN-13 form and Codabar with its start and stop characters)."""
+    digits = lambda n: "".join(rng.choice("0123456789") for _ in range(n))
+    printable = "".join(chr(c) for c in range(0x20, 0x7F))
+    code39 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"
+    cases = []
+    for _ in range(20):
+        t = digits(12)
+        cases.append(("EAN-13", t, t + check_digit(t)))
+        t = digits(7)
+        cases.append(("EAN-8", t, t + check_digit(t)))
+        t = digits(11)
+        cases.append(("UPC-A", t, "0" + t + check_digit(t)))
+        t = "0" + digits(6)  # ZBar reads number system 0 only
+        upca = upce_to_upca(t)
+        cases.append(("UPC-E", t, "0" + upca + check_digit(upca)))
+        t = "".join(rng.choice(printable) for _ in range(rng.randint(1, 40)))
+        cases.append(("Code128", t, t))
+        t = "".join(rng.choice(code39) for _ in range(rng.randint(1, 30))).strip() or "A"
+        cases.append(("Code39", t, t))
+        t = "".join(rng.choice(printable) for _ in range(rng.randint(1, 30)))
+        cases.append(("Code93", t, t))
+        t = rng.choice("ABCD") + "".join(rng.choice("0123456789-$:/.+") for _ in range(rng.randint(3, 20))) + \
+            rng.choice("ABCD")
+        cases.append(("Codabar", t, t))
+        t = digits(2 * rng.randint(3, 15))
+        cases.append(("ITF", t, t))
+    return cases
+
+
+def run_linear(ormix, workdir, index, case):
+    fmt, text, expected = case
+    path = os.path.join(workdir, f"linear{index:03}.png")
+    w = subprocess.run([ormix, "write", "--format", fmt, "--", text, path], capture_output=True)
+    if w.returncode != 0 or not os.path.exists(path):
+        return f"ormix write failed ({w.returncode}): {w.stderr.decode(errors='replace').strip()}"
+    r = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", path], capture_output=True)
+    got = r.stdout.decode("utf-8", errors="replace").removesuffix("\n")
+    if r.returncode != 0:
+        return "zbarimg found nothing"
+    return None if got == expected else f"zbarimg read {got!r}, expected {expected!r}"
+
+
 def run(ormix, workdir, index, case):
     path = os.path.join(workdir, f"qr{index:03}.png")
     cmd = [ormix, "write", "--format", "QRCode", "--ecc", case["ecc"], "--margin", str(case["margin"]),
@@ -91,16 +155,21 @@ def check_cli(ormix, workdir):
     """The command's other outputs and its failures: one line on stderr and exit status 2."""
     problems = []
 
-    def write(*args):
-        return subprocess.run([ormix, "write", *args], capture_output=True)
+    def write(*args):  # in the scratch folder: the failing cases name a relative x.png
+        return subprocess.run([os.path.abspath(ormix), "write", *args], capture_output=True, cwd=workdir)
 
     for args, message in [
         (["--format", "MaxiCode", "x", "x.png"], "ormix write: Unsupported format: MaxiCode"),
         (["--format", "QRCode", "", "x.png"], "ormix write: Found empty contents"),
         (["--format", "QRCode", "a" * 2954, "x.png"], "ormix write: Data too big"),
         (["--format", "QRCode", "--ecc", "H", "1" * 3058, "x.png"], "ormix write: Data too big"),
-        (["--format", "QRCode", "\u65e5\u672c", "x.png"], "ormix write: Unexpected charcode"),
-        (["--format", "QRCode", "--charset", "ASCII", "caf\u00e9", "x.png"], "ormix write: Unexpected charcode"),
+        (["--format", "QRCode", "--charset", "ISO-8859-1", "\u65e5\u672c", "x.png"],
+         "ormix write: the character '\u65e5' (U+65E5) cannot be written in ISO-8859-1"),
+        (["--format", "QRCode", "--charset", "ASCII", "caf\u00e9", "x.png"],
+         "ormix write: the character '\u00e9' (U+00E9) cannot be written in ASCII"),
+        (["--format", "QRCode", "--type", "gif", "x", "x.png"],
+         "ormix write: unknown type 'gif' (png, svg, pgm, txt or blocks)"),
+        ([], "ormix write: no format, text or output given\nTry 'ormix write --help' for more information."),
         (["--format", "QRCode", "x", "x.bmp"], "ormix write: unknown output type 'x.bmp' (.png, .svg, .pgm, .txt or -)"),
         (["--format", "QRCode", "--ecc", "Z", "x", "x.png"],
          "ormix write: invalid error-correction level 'Z' (0 to 8, or L, M, Q, H)"),
@@ -118,7 +187,8 @@ def check_cli(ormix, workdir):
             problems.append(f".{ext}: status {r.returncode}")
             continue
         data = open(f"{base}.{ext}", "rb").read()
-        ok = {"svg": data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n<svg ') and b'viewBox="0 0 21 21"' in data,
+        ok = {"svg": data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n<svg ') and b'viewBox="0 0 21 21"' in data
+                      and b'width="84" height="84"' in data and b'fill="#fff"' in data,
               "pgm": data.startswith(b"P5\n84 84\n255\n") and len(data) == 13 + 84 * 84,
               "txt": data.count(b"\n") == 21 and data.startswith(b"X X X X X X X ")}[ext]
         if not ok:
@@ -128,9 +198,34 @@ def check_cli(ormix, workdir):
     z = subprocess.run(["zbarimg", "--raw", "-q", f"{base}.png"], capture_output=True)
     if r.returncode != 0 or z.stdout.decode().rstrip("\n") != "default size":
         problems.append(f"default .png: status {r.returncode}, zbarimg read {z.stdout[:40]!r}")
-    r = write("--format", "QRCode", "HELLO", "-")
-    if r.returncode != 0 or len(r.stdout.decode().splitlines()) != 15 or "\u2588" not in r.stdout.decode():
-        problems.append(f"'-': status {r.returncode}, {len(r.stdout)} bytes")
+    # block characters draw the light modules (dark terminals), --invert the dark ones
+    r = write("--format", "QRCode", "--type", "blocks", "HELLO", "-")
+    inverted = write("--format", "QRCode", "--type", "blocks", "--invert", "HELLO", "-")
+    lines = r.stdout.decode().splitlines()
+    if r.returncode != 0 or len(lines) != 15 or not lines[0].startswith("\u2588" * 29) or \
+            inverted.stdout.decode().splitlines()[0] != " " * 29:
+        problems.append(f"'-' blocks: status {r.returncode}, {len(r.stdout)} bytes")
+    # '-' not on a terminal: a PNG image; TEXT '-' from the standard input without its line break
+    r = subprocess.run([ormix, "write", "--format", "QRCode", "-", "-"], capture_output=True)
+    if r.returncode != 2:
+        problems.append("TEXT and OUTPUT both '-' accepted")
+    r = subprocess.run([ormix, "write", "--format", "Code128", "-", "-"], input=b"piped text\n", capture_output=True)
+    if r.returncode != 2:
+        problems.append("TEXT and OUTPUT both '-' accepted")
+    r = subprocess.run([ormix, "write", "--format", "QRCode", "-", f"{base}-stdin.png"], input=b"piped text\n",
+                       capture_output=True)
+    z = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", f"{base}-stdin.png"], capture_output=True)
+    if r.returncode != 0 or z.stdout != b"piped text\n":
+        problems.append(f"TEXT '-': status {r.returncode}, zbarimg read {z.stdout!r}")
+    r = write("--format", "EAN-13", "400638133393", "-")
+    if r.returncode != 0 or not r.stdout.startswith(b"\x89PNG"):
+        problems.append(f"'-' to a pipe: status {r.returncode}, {r.stdout[:8]!r}")
+    # non-ASCII text goes as UTF-8 with ECI by default, and reads back exactly
+    for text in ["\u041f\u0440\u0438\u0432\u0435\u0442", "\u00c4\u00d6\u00dc"]:
+        r = write("--format", "QRCode", text, f"{base}-utf8.png")
+        z = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", f"{base}-utf8.png"], capture_output=True)
+        if r.returncode != 0 or z.stdout.decode(errors="replace") != text + "\n":
+            problems.append(f"default charset: {text!r} read back as {z.stdout!r}")
     return problems
 
 
@@ -149,13 +244,22 @@ def main():
                 if failures <= 20:
                         print(f"case {i} ({case['kind']}, {len(case['text'])} characters, ecc {case['ecc']}, "
                           f"charset {case['charset']}): {error}")
+        linear = make_linear_cases(random.Random(20261223))
+        linear_failures = 0
+        for case, error in zip(linear, pool.map(lambda ic: run_linear(ormix, workdir, *ic), enumerate(linear))):
+            if error:
+                linear_failures += 1
+                print(f"{case[0]} {case[1]!r}: {error}")
+        failures += linear_failures
         problems = check_cli(ormix, workdir)
     for p in problems:
         print(f"ormix write: {p}")
     kinds = sorted({c["kind"] for c in cases})
-    print(f"zbar-check: {len(cases) - failures} of {len(cases)} symbols read back exactly by zbarimg "
-          f"({', '.join(kinds)}; levels L, M, Q, H)")
-    print(f"zbar-check: {8 + 4 - len(problems)} of 12 command checks passed (messages, exit status, outputs)")
+    print(f"zbar-check: {len(cases) - (failures - linear_failures)} of {len(cases)} QR Code symbols read back exactly by "
+          f"zbarimg ({', '.join(kinds)}; levels L, M, Q, H)")
+    print(f"zbar-check: {len(linear) - linear_failures} of {len(linear)} linear symbols (20 per format, no option but "
+          f"the format) read back exactly by zbarimg")
+    print(f"zbar-check: {len(problems)} problems in the command checks (messages, exit status, outputs)")
     return 1 if failures or problems else 0
 
 

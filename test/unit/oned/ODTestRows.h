@@ -71,8 +71,10 @@ inline PatternRow Code128Row(std::vector<int> codes, int quiet = 10, int scale =
     return b.row(scale);
 }
 
-// EAN-13 (13 digits) or UPC-A (12 digits, leading 0 implied)
-inline PatternRow EAN13Row(std::string digits, const std::string& addOn = {}, int scale = 2, int addOnGap = 9)
+// EAN-13 (13 digits) or UPC-A (12 digits, leading 0 implied), optionally with an add-on whose L/G parity pattern
+// may be forced (addOnParity >= 0) to one that does not match its digits
+inline PatternRow EAN13Row(std::string digits, const std::string& addOn = {}, int scale = 2, int addOnGap = 9,
+                           int addOnParity = -1)
 {
     using namespace UPCEANCommon;
     if (digits.size() == 12) digits = "0" + digits;
@@ -100,6 +102,7 @@ inline PatternRow EAN13Row(std::string digits, const std::string& addOn = {}, in
             for (int i = 0; i < 5; ++i) sum += (addOn[i] - '0') * (i % 2 == 0 ? 3 : 9);
             parityBits = ean5[sum % 10];
         }
+        if (addOnParity >= 0) parityBits = addOnParity;
         for (int i = 0; i < n; ++i) {
             bool g = (parityBits >> (n - 1 - i)) & 1;
             r.widths(L_AND_G_PATTERNS[addOn[i] - '0' + (g ? 10 : 0)], false);

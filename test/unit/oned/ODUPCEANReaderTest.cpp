@@ -61,6 +61,30 @@ TEST(ODUPCEANReaderTest, Decode)
     }
 }
 
+TEST(ODUPCEANReaderTest, AddOnParityMustMatchItsDigits)
+{
+    // An EAN-2 add-on encodes its value mod 4 in the L/G parity of its two digits, an EAN-5 add-on its checksum in
+    // the parity of its five: any other parity is no add-on (the main symbol is read without it, or not at all
+    // when an add-on is mandatory).
+    struct
+    {
+        const char* addOn;
+        int parity;
+    } wrong[] = {{"00", 1}, {"00", 2}, {"00", 3},       {"12", 1},       {"12", 2},
+                 {"12", 3}, {"37", 0}, {"37", 2},       {"37", 3},       {"99", 0},
+                 {"99", 1}, {"99", 2}, {"52495", 0x18}, {"52495", 0x05}, {"52495", 0x1F}};
+    for (auto [addOn, parity] : wrong) {
+        SCOPED_TRACE(std::string(addOn) + " parity " + std::to_string(parity));
+        auto row = EAN13Row("4006381333931", addOn, 2, 9, parity);
+        EXPECT_EQ(Decode(row, ReaderOptions().eanAddOn(EanAddOnMode::Optional)).text(), "4006381333931");
+        EXPECT_FALSE(Decode(row, ReaderOptions().eanAddOn(EanAddOnMode::Mandatory)).isValid());
+    }
+    // and the matching parities are read
+    for (const char* addOn : {"00", "12", "37", "99", "52495"})
+        EXPECT_EQ(Decode(EAN13Row("4006381333931", addOn), ReaderOptions().eanAddOn(EanAddOnMode::Mandatory)).text(),
+                  std::string("4006381333931 ") + addOn);
+}
+
 TEST(ODUPCEANReaderTest, AddOnOnEAN8KeepsModifier4)
 {
     // an EAN-8 followed by an EAN-5: the EAN-8 rows end with the end guard, append the add-on by hand

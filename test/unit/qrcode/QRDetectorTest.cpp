@@ -3,6 +3,7 @@
  */
 #include "qrcode/QRDetector.h"
 #include "qrcode/QRDecoder.h"
+#include "qrcode/QRFormatInformation.h"
 #include "qrcode/QRVersion.h"
 
 #include "Barcode.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -212,6 +214,70 @@ TEST(QRDetectorTest, SampledSymbols)
     r = SampleRMQR(rmqr, fps[0]);
     ASSERT_TRUE(r.isValid());
     EXPECT_EQ(r.bits(), Grid(RMQR7x43));
+}
+
+namespace {
+
+// Whether the Micro QR sampler accepts the grid drawn at 5 pixels per module.
+bool MicroQRSampled(const BitMatrix& grid)
+{
+    auto image = Render(grid, 5, 20);
+    auto fps = FindFinderPatterns(image, true);
+    return fps.size() == 1 && SampleMQR(image, fps[0]).isValid();
+}
+
+} // namespace
+
+TEST(QRDetectorTest, MicroQRFormatInformationWithFourBitErrorsIsRejected)
+{
+    // Every set of flipped format modules that leaves the read bits 4 errors from any format codeword (in either
+    // reading direction) is refused; 3 flipped modules are corrected.
+    const auto grid = Grid(MicroM3L);
+    std::array<PointI, 15> coords; // most significant bit first, as the sampler reads them
+    for (int i = 0; i < 15; ++i) coords[i] = i < 8 ? PointI(i + 1, 8) : PointI(8, 15 - i);
+    auto flipped = [&](std::initializer_list<int> bits) {
+        auto g = grid.copy();
+        for (int b : bits) g.flip(coords[b].x, coords[b].y);
+        return g;
+    };
+    auto readErrors = [&](const BitMatrix& g) {
+        std::uint32_t bits = 0;
+        for (auto c : coords) bits = bits << 1 | (g.get(c.x, c.y) ? 1 : 0);
+        return FormatInformation::DecodeMQR(bits).bitErrors;
+    };
+
+    int fourErrorCases = 0;
+    for (int a = 0; a < 15; ++a)
+        for (int b = a + 1; b < 15; ++b)
+            for (int c = b + 1; c < 15; ++c) {
+                EXPECT_TRUE(MicroQRSampled(flipped({a, b, c}))) << a << " " << b << " " << c;
+                for (int d = c + 1; d < 15; ++d) {
+                    auto g = flipped({a, b, c, d});
+                    if (readErrors(g) != 4) continue;
+                    ++fourErrorCases;
+                    EXPECT_FALSE(MicroQRSampled(g)) << a << " " << b << " " << c << " " << d;
+                }
+            }
+    EXPECT_GT(fourErrorCases, 100);
+}
+
+TEST(QRDetectorTest, MicroQRInTheCornerOfALargerSymbolIsRejected)
+{
+    // A Micro QR symbol has a quiet zone right of and below it; dark modules at both places of more than two
+    // thirds of its rows and columns mark the finder pattern of a larger QR Code symbol.
+    const auto grid = Grid(MicroM3L); // 15 x 15
+    struct
+    {
+        int darkPairs;
+        bool accepted;
+    } cases[] = {{0, true}, {5, true}, {10, true}, {11, false}, {13, false}, {15, false}};
+    for (auto [darkPairs, accepted] : cases) {
+        BitMatrix g(16, 16);
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 15; ++x) g.set(x, y, grid.get(x, y));
+        for (int i = 0; i < darkPairs; ++i) g.set(15, i), g.set(i, 15);
+        EXPECT_EQ(MicroQRSampled(g), accepted) << darkPairs;
+    }
 }
 
 TEST(QRDetectorTest, TurnedSymbols)

@@ -4,6 +4,7 @@
 
 #include "qrcode/QREncoder.h"
 #include "QREncoderTestDecode.h"
+#include "TestSupport.h"
 #include "qrcode/QRMaskUtil.h"
 #include "qrcode/QRMatrixUtil.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 
 using namespace Ormix;
+using Ormix::Test::ExceptionMessage;
 using namespace Ormix::QRCode;
 using namespace Ormix::QRCode::Test;
 
@@ -25,17 +27,6 @@ EncodedSymbol EncodeText(const std::wstring& text, ErrorCorrectionLevel level = 
                          CharacterSet charset = CharacterSet::Unknown, int version = 0, bool gs1 = false, int mask = -1)
 {
     return Encode(text, level, charset, version, gs1, mask);
-}
-
-template <typename F>
-std::string MessageOf(F f)
-{
-    try {
-        f();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "(no exception)";
 }
 
 } // namespace
@@ -108,13 +99,13 @@ TEST(QREncoderTest, VersionChoiceAndLimits)
     EXPECT_EQ(EncodeText(std::wstring(17, L'a')).version->versionNumber(), 1);
     EXPECT_EQ(EncodeText(std::wstring(18, L'a')).version->versionNumber(), 2);
     EXPECT_EQ(EncodeText(std::wstring(2953, L'a')).version->versionNumber(), 40);
-    EXPECT_EQ(MessageOf([] { EncodeText(std::wstring(2954, L'a')); }), "Data too big");
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(std::wstring(2954, L'a')); }), "Data too big");
     // numeric at level H: 3057 digits fit version 40, 3058 do not
     EXPECT_EQ(EncodeText(std::wstring(3057, L'7'), H).version->versionNumber(), 40);
-    EXPECT_EQ(MessageOf([] { EncodeText(std::wstring(3058, L'7'), H); }), "Data too big");
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(std::wstring(3058, L'7'), H); }), "Data too big");
 
     // a requested version that is too small, one that is large enough, and numbers outside 1..40
-    EXPECT_EQ(MessageOf([] { EncodeText(std::wstring(18, L'a'), L, CharacterSet::Unknown, 1); }),
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(std::wstring(18, L'a'), L, CharacterSet::Unknown, 1); }),
               "Data too big for requested version");
     EXPECT_EQ(EncodeText(L"a", L, CharacterSet::Unknown, 40).version->versionNumber(), 40);
     EXPECT_EQ(EncodeText(L"a", L, CharacterSet::Unknown, 41).version->versionNumber(), 1);
@@ -132,19 +123,22 @@ TEST(QREncoderTest, VersionChoiceAndLimits)
 
 TEST(QREncoderTest, InputErrors)
 {
-    EXPECT_EQ(MessageOf([] { EncodeText(L"\u00E9", L, CharacterSet::ASCII); }), "Unexpected charcode");
-    EXPECT_EQ(MessageOf([] { EncodeText(L"\u65E5\u672C"); }), "Unexpected charcode"); // not in ISO-8859-1
-    EXPECT_EQ(MessageOf([] { EncodeText(L"\u20AC", L, CharacterSet::SJIS); }), "Unexpected charcode");
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(L"\u00E9", L, CharacterSet::ASCII); }), "Unexpected charcode");
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(L"\u65E5\u672C"); }), "Unexpected charcode"); // not in ISO-8859-1
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(L"\u20AC", L, CharacterSet::SJIS); }), "Unexpected charcode");
     // code points that no character set has: beyond U+10FFFF, negative, a lone surrogate
     for (wchar_t c : {static_cast<wchar_t>(0x110000), static_cast<wchar_t>(-5), static_cast<wchar_t>(0xD800)})
         for (auto charset : {CharacterSet::Unknown, CharacterSet::UTF_8, CharacterSet::SJIS})
-            EXPECT_EQ(MessageOf([=] { EncodeText(std::wstring(L"a") + c, L, charset); }), "Unexpected charcode");
+            EXPECT_EQ(ExceptionMessage([=] { EncodeText(std::wstring(L"a") + c, L, charset); }), "Unexpected charcode");
     // NUL is an ordinary byte
     EXPECT_EQ(TakeApart(EncodeText(std::wstring(L"a\0b", 3)).matrix).text, std::wstring(L"a\0b", 3));
-    EXPECT_EQ(MessageOf([] { EncodeText(L"A", L, CharacterSet::Unknown, 0, false, 8); }), "Invalid mask pattern");
-    EXPECT_EQ(MessageOf([] { EncodeText(L"A", L, CharacterSet::Unknown, 0, false, -2); }), "Invalid mask pattern");
-    EXPECT_EQ(MessageOf([] { EncodeText(L"A", ErrorCorrectionLevel::Invalid); }), "Invalid error correction level");
-    EXPECT_EQ(MessageOf([] { EncodeText(L"A", static_cast<ErrorCorrectionLevel>(9)); }),
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(L"A", L, CharacterSet::Unknown, 0, false, 8); }),
+              "Invalid mask pattern");
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(L"A", L, CharacterSet::Unknown, 0, false, -2); }),
+              "Invalid mask pattern");
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(L"A", ErrorCorrectionLevel::Invalid); }),
+              "Invalid error correction level");
+    EXPECT_EQ(ExceptionMessage([] { EncodeText(L"A", static_cast<ErrorCorrectionLevel>(9)); }),
               "Invalid error correction level");
 }
 
@@ -203,6 +197,8 @@ TEST(QREncoderTest, BuildMatrixFunctionPatterns)
     // too many bits for the data area
     Matrix<Trit> m;
     BitArray tooMany(26 * 8 + 8);
-    EXPECT_EQ(MessageOf([&] { BuildMatrix(tooMany, L, *Version::Model2(1), 0, m); }), "Not all bits consumed: 208/216");
-    EXPECT_EQ(MessageOf([&] { BuildMatrix(BitArray(208), L, *Version::Model2(1), 9, m); }), "Invalid mask pattern");
+    EXPECT_EQ(ExceptionMessage([&] { BuildMatrix(tooMany, L, *Version::Model2(1), 0, m); }),
+              "Not all bits consumed: 208/216");
+    EXPECT_EQ(ExceptionMessage([&] { BuildMatrix(BitArray(208), L, *Version::Model2(1), 9, m); }),
+              "Invalid mask pattern");
 }

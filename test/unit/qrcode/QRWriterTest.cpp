@@ -4,11 +4,13 @@
 
 #include "qrcode/QRWriter.h"
 #include "QREncoderTestDecode.h"
+#include "TestSupport.h"
 #include "qrcode/QREncoder.h"
 
 #include <gtest/gtest.h>
 
 using namespace Ormix;
+using Ormix::Test::ExceptionMessage;
 using namespace Ormix::QRCode;
 
 TEST(QRWriterTest, ScalingAndMargin)
@@ -64,22 +66,14 @@ TEST(QRWriterTest, Options)
 
 TEST(QRWriterTest, Errors)
 {
-    auto message = [](auto f) -> std::string {
-        try {
-            f();
-        } catch (const std::invalid_argument& e) {
-            return e.what();
-        }
-        return "(no exception)";
-    };
-    EXPECT_EQ(message([] { Writer().encode(L"", 10, 10); }), "Found empty contents");
-    EXPECT_EQ(message([] { Writer().encode(std::string(), 10, 10); }), "Found empty contents");
-    EXPECT_EQ(message([] { Writer().encode(L"A", -1, 10); }), "Requested dimensions are invalid");
-    EXPECT_EQ(message([] { Writer().encode(L"A", 10, -1); }), "Requested dimensions are invalid");
-    EXPECT_EQ(message([] {
+    EXPECT_EQ(ExceptionMessage([] { Writer().encode(L"", 10, 10); }), "Found empty contents");
+    EXPECT_EQ(ExceptionMessage([] { Writer().encode(std::string(), 10, 10); }), "Found empty contents");
+    EXPECT_EQ(ExceptionMessage([] { Writer().encode(L"A", -1, 10); }), "Requested dimensions are invalid");
+    EXPECT_EQ(ExceptionMessage([] { Writer().encode(L"A", 10, -1); }), "Requested dimensions are invalid");
+    EXPECT_EQ(ExceptionMessage([] {
                   Writer().setErrorCorrectionLevel(ErrorCorrectionLevel::High).encode(std::wstring(1300, L'a'), 0, 0);
               }),
               "Data too big");
-    EXPECT_EQ(message([] { Writer().setEncoding(CharacterSet::ISO_8859_5).encode(L"\u65E5", 0, 0); }),
+    EXPECT_EQ(ExceptionMessage([] { Writer().setEncoding(CharacterSet::ISO_8859_5).encode(L"\u65E5", 0, 0); }),
               "Unexpected charcode");
 }
