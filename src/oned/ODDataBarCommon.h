@@ -3,8 +3,8 @@
  */
 #pragma once
 
-#include "Pattern.h"
-#include "Quadrilateral.h"
+#include "../Pattern.h"
+#include "../Quadrilateral.h"
 
 #include <array>
 #include <cstddef>
