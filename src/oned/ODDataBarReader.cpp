@@ -59,19 +59,24 @@ struct State : public RowReader::DecodingState
     std::vector<Sighting> leftPairs, rightPairs;
     int call = 0;
     std::vector<std::pair<std::size_t, std::size_t>> reported; // in the current call
+    std::vector<std::size_t> seenLeft, seenRight;              // indices of the pairs seen in the current call
 
-    void add(std::vector<Sighting>& pairs, const Pair& pair)
+    void add(std::vector<Sighting>& pairs, std::vector<std::size_t>& seen, const Pair& pair)
     {
-        for (auto& s : pairs)
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            auto& s = pairs[i];
             if (s.pair == pair) {
                 int count = s.pair.count + 1;
                 s.pair = pair;
                 s.pair.count = count;
+                if (s.call != call) seen.push_back(i);
                 s.call = call;
                 s.yMin = std::min(s.yMin, pair.y);
                 s.yMax = std::max(s.yMax, pair.y);
                 return;
             }
+        }
+        seen.push_back(pairs.size());
         pairs.push_back({pair, call, pair.y, pair.y});
     }
 };
@@ -176,12 +181,14 @@ Result DataBarReader::decodePattern(int rowNumber, PatternView& view, std::uniqu
     if (view.barIndex() == 0) {
         ++st.call;
         st.reported.clear();
+        st.seenLeft.clear();
+        st.seenRight.clear();
         view = view.subView(0, 22);
         while (view.advance(1)) {
             if (view.fitsInRow(22) && HasFinderAndWidths(view, false)) {
                 if (auto pair = ReadPair(view, false); pair.isValid()) {
                     pair.y = rowNumber;
-                    st.add(st.leftPairs, pair);
+                    st.add(st.leftPairs, st.seenLeft, pair);
                     // the right pair of an omnidirectional symbol follows directly
                     view.shift(20);
                 }
@@ -190,7 +197,7 @@ Result DataBarReader::decodePattern(int rowNumber, PatternView& view, std::uniqu
             if (view.fitsInRow(22) && HasFinderAndWidths(view, true)) {
                 if (auto pair = ReadPair(view, true); pair.isValid()) {
                     pair.y = rowNumber;
-                    st.add(st.rightPairs, pair);
+                    st.add(st.rightPairs, st.seenRight, pair);
                     // behind the pair and its guard: the next left pair starts on the same parity
                     view.shift(22);
                 }
@@ -199,43 +206,54 @@ Result DataBarReader::decodePattern(int rowNumber, PatternView& view, std::uniqu
     }
 
     const int minLines = _opts.pureSymbol() ? 1 : _opts.minLineMatches();
-    for (std::size_t l = 0; l < st.leftPairs.size(); ++l)
-        for (std::size_t r = 0; r < st.rightPairs.size(); ++r) {
-            const auto& ls = st.leftPairs[l];
-            const auto& rs = st.rightPairs[r];
-            if ((ls.call != st.call && rs.call != st.call) || ls.reversed() != rs.reversed()) continue;
-            const Pair& left = ls.pair;
-            const Pair& right = rs.pair;
-            bool stacked = EstimateLineCount(left, right) == std::min(left.count, right.count);
-            // a quick scan crosses each row of a stacked symbol about once
-            int needed = stacked && !_opts.thoroughSearch() ? 1 : minLines;
-            if (std::min(left.count, right.count) < needed) continue;
-            if (!ChecksumIsValid(left, right) || !IsPlausiblePairing(left, right)) continue;
-            if (std::find(st.reported.begin(), st.reported.end(), std::pair(l, r)) != st.reported.end()) continue;
-            long long value = 4537077LL * (1597LL * left.left.value + left.right.value) +
-                              (1597LL * right.left.value + right.right.value);
-            if (value > 19999999999999LL) continue;
-            if (value >= 10000000000000LL) value -= 10000000000000LL; // composite linkage flag
-            std::string txt = std::to_string(value);
-            txt = std::string(13 - std::min<std::size_t>(13, txt.size()), '0') + txt;
-            txt += GTIN::ComputeCheckDigit(txt);
+    auto combine = [&](std::size_t l, std::size_t r) -> Result {
+        const auto& ls = st.leftPairs[l];
+        const auto& rs = st.rightPairs[r];
+        if (ls.reversed() != rs.reversed()) return {};
+        const Pair& left = ls.pair;
+        const Pair& right = rs.pair;
+        bool stacked = EstimateLineCount(left, right) == std::min(left.count, right.count);
+        // a quick scan crosses each row of a stacked symbol about once
+        int needed = stacked && !_opts.thoroughSearch() ? 1 : minLines;
+        if (std::min(left.count, right.count) < needed) return {};
+        if (!ChecksumIsValid(left, right) || !IsPlausiblePairing(left, right)) return {};
+        if (std::find(st.reported.begin(), st.reported.end(), std::pair(l, r)) != st.reported.end()) return {};
+        long long value =
+            4537077LL * (1597LL * left.left.value + left.right.value) + (1597LL * right.left.value + right.right.value);
+        if (value > 19999999999999LL) return {};
+        if (value >= 10000000000000LL) value -= 10000000000000LL; // composite linkage flag
+        std::string txt = std::to_string(value);
+        txt = std::string(13 - std::min<std::size_t>(13, txt.size()), '0') + txt;
+        txt += GTIN::ComputeCheckDigit(txt);
 
-            st.reported.emplace_back(l, r);
-            Content content(ByteArray(txt), {'e', '0', 0, ApplicationIndicator::None});
-            DecoderResult decoderResult(std::move(content));
-            // the frame adds the current line
-            decoderResult.setLineCount(std::max(std::min(left.count, right.count), minLines) - 1);
-            Position position = stacked ? Position(PointI(left.xStart, ls.yMin), PointI(left.xStop, ls.yMin),
-                                                   PointI(right.xStop, rs.yMax), PointI(right.xStart, rs.yMax))
-                                        : Position(PointI(left.xStart, std::min(ls.yMin, rs.yMin)),
-                                                   PointI(right.xStop, std::min(ls.yMin, rs.yMin)),
-                                                   PointI(right.xStop, std::max(ls.yMax, rs.yMax)),
-                                                   PointI(left.xStart, std::max(ls.yMax, rs.yMax)));
-            Result res(std::move(decoderResult), std::move(position), BarcodeFormat::DataBar);
-            // let the frame call again for further symbols on this row
-            view = view.subView(0, 1);
-            return res;
-        }
+        st.reported.emplace_back(l, r);
+        Content content(ByteArray(txt), {'e', '0', 0, ApplicationIndicator::None});
+        DecoderResult decoderResult(std::move(content));
+        // the frame adds the current line
+        decoderResult.setLineCount(std::max(std::min(left.count, right.count), minLines) - 1);
+        Position position = stacked ? Position(PointI(left.xStart, ls.yMin), PointI(left.xStop, ls.yMin),
+                                               PointI(right.xStop, rs.yMax), PointI(right.xStart, rs.yMax))
+                                    : Position(PointI(left.xStart, std::min(ls.yMin, rs.yMin)),
+                                               PointI(right.xStop, std::min(ls.yMin, rs.yMin)),
+                                               PointI(right.xStop, std::max(ls.yMax, rs.yMax)),
+                                               PointI(left.xStart, std::max(ls.yMax, rs.yMax)));
+        return Result(std::move(decoderResult), std::move(position), BarcodeFormat::DataBar);
+    };
+
+    // every combination with a pair seen in this call (the others were tried before)
+    for (std::size_t l : st.seenLeft)
+        for (std::size_t r = 0; r < st.rightPairs.size(); ++r)
+            if (auto res = combine(l, r); res.isValid()) {
+                view = view.subView(0, 1); // let the frame call again for further symbols on this row
+                return res;
+            }
+    for (std::size_t r : st.seenRight)
+        for (std::size_t l = 0; l < st.leftPairs.size(); ++l)
+            if (st.leftPairs[l].call != st.call)
+                if (auto res = combine(l, r); res.isValid()) {
+                    view = view.subView(0, 1);
+                    return res;
+                }
 
     // nothing (more) on this row
     view = {};
