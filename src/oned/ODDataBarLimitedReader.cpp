@@ -52,8 +52,8 @@ Character ReadLimitedCharacter(const PatternView& view)
 
 Result DataBarLimitedReader::decodePattern(int rowNumber, PatternView& next, std::unique_ptr<DecodingState>&) const
 {
-    next = next.subView(-2, 45);
-    while (next.advance(2)) {
+    next = next.subView(0, 45);
+    for (bool first = true; first || next.advance(2); first = false) {
         const auto& v = next;
         if (!v.fitsInRow(46)) break;
         if (!IsGuard(v[27], v[43])) continue;
