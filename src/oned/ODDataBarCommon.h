@@ -129,11 +129,12 @@ inline bool IsFinder(int a, int b, int c, int d, int e)
 /// The element v lies within about a quarter of the one-module element ref.
 inline bool IsGuard(int v, int ref) { return 3 * ref / 4 - 2 < v && v < 5 * ref / 4 + 2; }
 
-/// The module sizes of the data character (count elements of mods modules at offset) and the 15-module finder
-/// agree within 10 %.
-inline bool HasCharacterWidth(const PatternView& view, int offset, int mods, double finderModuleSize)
+/// The module sizes of the data character (8 elements of mods modules at offset) and the 15-module finder agree
+/// within the tolerance (a fraction).
+inline bool HasCharacterWidth(const PatternView& view, int offset, int mods, double finderModuleSize,
+                              double tolerance = 0.1)
 {
-    return std::abs(static_cast<double>(view.window(offset, 8).sum()) / mods / finderModuleSize - 1) < 0.1;
+    return std::abs(static_cast<double>(view.window(offset, 8).sum()) / mods / finderModuleSize - 1) < tolerance;
 }
 
 } // namespace Ormix::OneD::DataBar

@@ -121,6 +121,10 @@ Pair ReadPair(const PatternView& view, bool rightPair)
     return {outside, inside, finder, view.pixelsBefore() - view[-1], view.window(0, 22).lastPixel() + 2 * view[21]};
 }
 
+// Characters and finder may differ in module size by this fraction (perspective, and ink spread that widens the
+// finder's wide elements); the pair's checks and checksum catch the misfits this lets through.
+constexpr double WIDTH_TOLERANCE = 0.2;
+
 bool HasFinderAndWidths(const PatternView& v, bool rightPair)
 {
     bool finder = rightPair ? IsFinder(v[12], v[11], v[10], v[9], v[8]) : IsFinder(v[8], v[9], v[10], v[11], v[12]);
@@ -132,8 +136,8 @@ bool HasFinderAndWidths(const PatternView& v, bool rightPair)
     if (rightPair ? v.fitsInRow(24) && !v.window(0, 23).endsAtLastBar() && v[23] < 2 * finderModule
                   : !v.window(-1, 1).startsAtFirstBar() && v[-2] < 2 * finderModule)
         return false;
-    return HasCharacterWidth(v, 0, rightPair ? 15 : 16, finderModule) &&
-           HasCharacterWidth(v, 13, rightPair ? 16 : 15, finderModule);
+    return HasCharacterWidth(v, 0, rightPair ? 15 : 16, finderModule, WIDTH_TOLERANCE) &&
+           HasCharacterWidth(v, 13, rightPair ? 16 : 15, finderModule, WIDTH_TOLERANCE);
 }
 
 // The check value (0..78) of the four characters encodes the finder pair as 9 (left - 1) + (right - 1), with
