@@ -92,6 +92,39 @@ bool ReadDataCharacterRaw(const PatternView& view, int numModules, bool reversed
 /// The finder rows as edge-to-edge module pairs of the five finder elements.
 using FinderE2E = std::array<int, 3>;
 
+// ISO/IEC 24724 finder patterns 1..9 as edge-to-edge module pairs of the five elements
+inline constexpr std::array<FinderE2E, 9> FINDER_PATTERNS = {{
+    {11, 10, 3}, // 3 8 2 1 1
+    {8, 10, 6},  // 3 5 5 1 1
+    {6, 10, 8},  // 3 3 7 1 1
+    {4, 10, 10}, // 3 1 9 1 1
+    {9, 11, 5},  // 2 7 4 1 1
+    {7, 11, 7},  // 2 5 6 1 1
+    {5, 11, 9},  // 2 3 8 1 1
+    {6, 12, 8},  // 1 5 7 1 1
+    {4, 12, 10}, // 1 3 9 1 1
+}};
+
+// DataBar Expanded finder patterns A..F as edge-to-edge module pairs of the five elements
+inline constexpr std::array<FinderE2E, 6> EXPANDED_FINDER_PATTERNS = {{
+    {9, 12, 5},  // A: 1 8 4 1 1
+    {9, 10, 5},  // B: 3 6 4 1 1
+    {7, 10, 7},  // C: 3 4 6 1 1
+    {5, 10, 9},  // D: 3 2 8 1 1
+    {8, 11, 6},  // E: 2 6 5 1 1
+    {4, 11, 10}, // F: 2 2 9 1 1
+}};
+
+/// The smallest sum of absolute differences between the edge-to-edge measures e and a row of the table.
+template <std::size_t T>
+int FinderDistance(const FinderE2E& e, const std::array<FinderE2E, T>& table)
+{
+    int best = 1000;
+    for (const auto& row : table)
+        best = std::min(best, std::abs(e[0] - row[0]) + std::abs(e[1] - row[1]) + std::abs(e[2] - row[2]));
+    return best;
+}
+
 /// The 1-based row of the table the 5-element finder window matches (negated when reversed), 0 for none.
 template <std::size_t T>
 int ParseFinderPattern(const PatternView& view, bool reversed, const std::array<FinderE2E, T>& table)

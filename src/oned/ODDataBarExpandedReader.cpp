@@ -18,16 +18,6 @@ using namespace DataBar;
 
 namespace {
 
-// finder patterns A..F as edge-to-edge module pairs of the five elements
-constexpr std::array<FinderE2E, 6> FINDER_PATTERNS = {{
-    {9, 12, 5},  // A: 1 8 4 1 1
-    {9, 10, 5},  // B: 3 6 4 1 1
-    {7, 10, 7},  // C: 3 4 6 1 1
-    {5, 10, 9},  // D: 3 2 8 1 1
-    {8, 11, 6},  // E: 2 6 5 1 1
-    {4, 11, 10}, // F: 2 2 9 1 1
-}};
-
 // characters (17 modules) by group
 constexpr int WIDEST_ODD[] = {7, 5, 4, 3, 1};
 constexpr int EVEN_TOTAL[] = {4, 20, 52, 104, 204};
@@ -119,7 +109,7 @@ bool IsPairStart(const PatternView& v, int dir)
 Pair ReadPair(const PatternView& v, int dir)
 {
     if (!v.fitsInRow(13)) return {};
-    int finder = DataBar::ParseFinderPattern(v.window(8, 5), dir < 0, FINDER_PATTERNS);
+    int finder = DataBar::ParseFinderPattern(v.window(8, 5), dir < 0, EXPANDED_FINDER_PATTERNS);
     if (!finder) return {};
 
     auto left = ReadDataCharacter(v.window(0, 8), finder, 0);

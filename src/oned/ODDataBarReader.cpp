@@ -18,19 +18,6 @@ using namespace DataBar;
 
 namespace {
 
-// ISO/IEC 24724 finder patterns 1..9 as edge-to-edge module pairs of the five elements
-constexpr std::array<FinderE2E, 9> FINDER_PATTERNS = {{
-    {11, 10, 3}, // 3 8 2 1 1
-    {8, 10, 6},  // 3 5 5 1 1
-    {6, 10, 8},  // 3 3 7 1 1
-    {4, 10, 10}, // 3 1 9 1 1
-    {9, 11, 5},  // 2 7 4 1 1
-    {7, 11, 7},  // 2 5 6 1 1
-    {5, 11, 9},  // 2 3 8 1 1
-    {6, 12, 8},  // 1 5 7 1 1
-    {4, 12, 10}, // 1 3 9 1 1
-}};
-
 // outside characters (16 modules) by group
 constexpr int OUTSIDE_WIDEST_ODD[] = {8, 6, 4, 3, 1};
 constexpr int OUTSIDE_EVEN_TOTAL[] = {1, 10, 34, 70, 126};
@@ -115,6 +102,10 @@ Pair ReadPair(const PatternView& view, bool rightPair)
 {
     int finder = ParseFinderPattern(view.window(8, 5), rightPair);
     if (!finder) return {};
+    // Every DataBar Expanded finder but A lies one module from a DataBar finder, and Expanded characters are only
+    // a module wider: a finder that an Expanded one fits as well is left to that decoder.
+    auto e2e = NormalizedE2EPattern<5>(view.window(8, 5), 15, rightPair);
+    if (FinderDistance(e2e, EXPANDED_FINDER_PATTERNS) <= FinderDistance(e2e, FINDER_PATTERNS)) return {};
     auto outside = ReadDataCharacter(view.window(rightPair ? 13 : 0, 8), true, rightPair);
     auto inside = ReadDataCharacter(view.window(rightPair ? 0 : 13, 8), false, rightPair);
     if (!outside.isValid() || !inside.isValid()) return {};

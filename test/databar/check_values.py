@@ -60,7 +60,7 @@ def expanded_cases(rng):
         yield ai, ai.replace("[", "(").replace("]", ")")
 
 
-def run(symbology, fmt, cases, extra=()):
+def run(symbology, fmt, cases, extra=(), formats=None):
     cases = list(cases)
     with tempfile.TemporaryDirectory() as tmp:
         data = os.path.join(tmp, "data.txt")
@@ -69,7 +69,7 @@ def run(symbology, fmt, cases, extra=()):
         subprocess.run(["zint", "-b", str(symbology), "--batch", "--scale=1", "-w", "4", "--vwhitesp=2", *extra,
                         "-o", os.path.join(tmp, "~~~~~.png"), "-i", data], check=True, stdout=subprocess.DEVNULL)
         files = [os.path.join(tmp, "%05d.png" % (i + 1)) for i in range(len(cases))]
-        out = subprocess.run([ormix, "read", "--json", "--formats", fmt] + files, stdout=subprocess.PIPE,
+        out = subprocess.run([ormix, "read", "--json", "--formats", formats or fmt] + files, stdout=subprocess.PIPE,
                              text=True).stdout
         got = {}
         for line in out.splitlines():
@@ -85,6 +85,7 @@ def run(symbology, fmt, cases, extra=()):
 rng = random.Random(24724)
 ok = run(29, "DataBar", databar_cases())
 ok &= run(30, "DataBarLimited", limited_cases(rng))
-ok &= run(31, "DataBarExpanded", expanded_cases(rng))
-ok &= run(81, "DataBarExpanded", expanded_cases(rng), ["--cols=2"])
+# Expanded symbols are read with DataBar too: their finders and characters resemble DataBar's
+ok &= run(31, "DataBarExpanded", expanded_cases(rng), formats="DataBar,DataBarExpanded")
+ok &= run(81, "DataBarExpanded", expanded_cases(rng), ["--cols=2"], formats="DataBar,DataBarExpanded")
 sys.exit(0 if ok else 1)
