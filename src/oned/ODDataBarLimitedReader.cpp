@@ -67,7 +67,9 @@ Result DataBarLimitedReader::decodePattern(int rowNumber, PatternView& next, std
 
         double s1 = v.window(1, 14).sum(), s2 = v.window(15, 14).sum(), s3 = v.window(29, 14).sum();
         double l = s2 / 18 * 26;
-        if (std::abs(s1 - l) >= s1 * 1.5 / 26 || std::abs(l - s3) >= s3 * 1.5 / 26) continue;
+        // the characters' widths agree within 5 of their 26 modules: perspective and curvature change the module
+        // size along the symbol; the check character and checksum reject what does not belong together
+        if (std::abs(s1 - l) >= s1 * 5 / 26 || std::abs(l - s3) >= s3 * 5 / 26) continue;
         double o = (s1 + s2 + s3) / 70;
         if (!v.startsAtFirstBar() && v[-1] < o) continue;
         if (!v.endsAtLastBar() && v[45] < 5 * o) continue;
