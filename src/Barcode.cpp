@@ -78,8 +78,9 @@ bool Result::operator==(const Result& o) const
 
     if (_lineCount > 1 && o._lineCount > 1) return HaveIntersectingBoundingBoxes(o._position, _position);
 
-    // One symbol seen on a single scan line and on several: the single line must lie on the other's top or
-    // bottom edge region and have about the same length.
+    // One symbol seen on a single scan line and on several: the single line must start near the other's top or
+    // bottom edge and have about the length of that edge. Comparing with the nearer edge, not the whole extent,
+    // keeps the lines of a tilted or perspective symbol together, whose ends shift from row to row.
     const Result& single = _lineCount == 1 ? *this : o;
     const Result& multi = _lineCount == 1 ? o : *this;
     const auto& sp = single._position;
@@ -88,10 +89,9 @@ bool Result::operator==(const Result& o) const
     int singleLength = maxAbsComponent(sp.topLeft() - sp.bottomRight());
     if (std::min(dTop, dBot) >= singleLength / 2) return false;
 
-    bool horizontal = sp.topLeft().y == sp.bottomRight().y;
-    int multiLength =
-        horizontal ? std::abs(mp.topLeft().x - mp.bottomRight().x) : std::abs(mp.topLeft().y - mp.bottomRight().y);
-    return std::abs(singleLength - multiLength) < singleLength / 5;
+    int edgeLength = dTop <= dBot ? maxAbsComponent(mp.topRight() - mp.topLeft())
+                                  : maxAbsComponent(mp.bottomRight() - mp.bottomLeft());
+    return std::abs(singleLength - edgeLength) < singleLength / 5;
 }
 
 Result MergeStructuredAppendSequence(const Results& results)

@@ -4,6 +4,7 @@
 #include "MultiFormatWriter.h"
 
 #include "Utf.h"
+#include "aztec/AZWriter.h"
 #include "oned/ODCodabarWriter.h"
 #include "oned/ODCode128Writer.h"
 #include "oned/ODCode39Writer.h"
@@ -33,6 +34,16 @@ struct Options
     bool hasMargin() const { return margin >= 0; }
 };
 
+BitMatrix EncodeAztec(const std::wstring& contents, int width, int height, const Options& opts)
+{
+    Aztec::Writer writer;
+    if (opts.hasEncoding()) writer.setEncoding(opts.encoding);
+    // 0..8 in eighths: 0, 12, 25, 37, 50, 62, 75, 87, 100 percent
+    if (opts.hasEccLevel()) writer.setEccPercent(opts.eccLevel * 100 / 8);
+    if (opts.hasMargin()) writer.setMargin(opts.margin);
+    return writer.encode(contents, width, height);
+}
+
 BitMatrix EncodeQRCode(const std::wstring& contents, int width, int height, const Options& opts)
 {
     QRCode::Writer writer;
@@ -57,6 +68,8 @@ BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int
 {
     const Options opts{_encoding, _eccLevel, _margin};
     switch (_format) {
+    case BarcodeFormat::Aztec:
+        return EncodeAztec(contents, width, height, opts);
     case BarcodeFormat::QRCode:
         return EncodeQRCode(contents, width, height, opts);
     case BarcodeFormat::Codabar:

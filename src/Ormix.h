@@ -17,4 +17,5 @@
 #include "ReadBarcode.h"
 #include "ReaderOptions.h"
 #include "Version.h"
+#include "aztec/AZWriter.h"
 #include "qrcode/QRWriter.h"

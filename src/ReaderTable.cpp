@@ -3,6 +3,7 @@
  */
 #include "ReaderTable.h"
 
+#include "aztec/AZReader.h"
 #include "oned/ODCodabarReader.h"
 #include "oned/ODCode128Reader.h"
 #include "oned/ODCode39Reader.h"
@@ -51,7 +52,7 @@ const ReaderTableRow ROWS[] = {
     // the matrix codes
     {QRCode | MicroQRCode | rMQRCode, F::QRCode, Make<QRCode::Reader>, nullptr},
     {DataMatrix, F::DataMatrix, nullptr, nullptr},
-    {Aztec, F::Aztec, nullptr, nullptr},
+    {Aztec, F::Aztec, Make<Aztec::Reader>, nullptr},
     {PDF417, F::PDF417, nullptr, nullptr},
     {MaxiCode, F::MaxiCode, nullptr, nullptr},
 };

@@ -30,6 +30,10 @@ struct Pair
     int finder = 0;
     int xStart = -1, xStop = 1, y = -1;
     int count = 1;
+    // the row it was read on: its width, and whether it was the right-to-left pass (xStart and xStop are then
+    // counted from the right end); not part of the comparison
+    int rowWidth = 0;
+    bool reversedRow = false;
 
     bool isValid() const { return finder != 0; }
     /// Equality of the decoded characters and the finder only (not of the position).

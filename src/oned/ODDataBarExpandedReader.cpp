@@ -64,7 +64,23 @@ bool IsEndFinder(int finder)
 struct DBERState : public RowReader::DecodingState
 {
     std::map<int, std::vector<Pair>> pairs; // by finder, each list ordered by count, highest first
+    // The frame offers every row left to right, then right to left: the passes alternate. The rows of a stacked
+    // symbol may be printed in either direction, so its pairs come from both.
+    int passes = 0;
+    bool reversed() const { return passes % 2 == 0; }
 };
+
+// The pair's extent in the coordinates of a pass in the given direction.
+Pair InDirection(Pair p, bool reversed)
+{
+    if (p.reversedRow != reversed) {
+        int xStart = p.rowWidth - 1 - p.xStop;
+        p.xStop = p.rowWidth - 1 - p.xStart;
+        p.xStart = xStart;
+        p.reversedRow = reversed;
+    }
+    return p;
+}
 
 Character ReadDataCharacter(const PatternView& view, int finder, int side)
 {
@@ -202,8 +218,10 @@ Result DataBarExpandedReader::decodePattern(int rowNumber, PatternView& next,
     if (!state) state.reset(new DBERState);
     auto& dbState = *static_cast<DBERState*>(state.get());
 
-    next = next.subView(0, 13);
     if (!next.isValid()) return {};
+    if (next.barIndex() == 0) ++dbState.passes; // a new row or direction
+    const int rowWidth = next.pixelsBefore() + next.subView(0, 0).sum();
+    next = next.subView(0, 13);
 
     auto pair = FindFirstPair(next);
     if (!pair.isValid()) {
@@ -214,6 +232,8 @@ Result DataBarExpandedReader::decodePattern(int rowNumber, PatternView& next,
     std::vector<Pair> row;
     while (true) {
         pair.y = rowNumber;
+        pair.rowWidth = rowWidth;
+        pair.reversedRow = dbState.reversed();
         row.push_back(pair);
         if (!pair.right.isValid() || row.size() > 11) break;
         if (!next.advance(21)) break;
@@ -253,7 +273,9 @@ Result DataBarExpandedReader::decodePattern(int rowNumber, PatternView& next,
     std::vector<Pair> used;
     used.reserve(chosen.size());
     for (auto* p : chosen) used.push_back(*p);
-    const Pair first = used.front(), last = used.back();
+    // the position in the direction of the A1 pair (the symbol's own), then in that of the current pass
+    const bool symbolReversed = used.front().reversedRow;
+    const Pair first = InDirection(used.front(), symbolReversed), last = InDirection(used.back(), symbolReversed);
 
     for (const auto& p : used) {
         auto& list = dbState.pairs[p.finder];
@@ -271,7 +293,16 @@ Result DataBarExpandedReader::decodePattern(int rowNumber, PatternView& next,
     Content content(ByteArray(txt), {'e', '0', 0, ApplicationIndicator::GS1});
     DecoderResult decoderResult(std::move(content));
     decoderResult.setLineCount(EstimateLineCount(first, last));
-    return Result(std::move(decoderResult), EstimatePosition(first, last), BarcodeFormat::DataBarExpanded);
+    // the bounding box of all its pairs (the rows they were read on, in the symbol's direction)
+    int x0 = first.xStart, x1 = first.xStop, y0 = first.y, y1 = first.y;
+    for (const auto& p : used) {
+        auto q = InDirection(p, symbolReversed);
+        x0 = std::min(x0, q.xStart), x1 = std::max(x1, q.xStop), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    }
+    Position position(PointI(x0, y0), PointI(x1, y0), PointI(x1, y1), PointI(x0, y1));
+    if (symbolReversed != dbState.reversed())
+        for (auto& pt : position) pt.x = first.rowWidth - 1 - pt.x;
+    return Result(std::move(decoderResult), std::move(position), BarcodeFormat::DataBarExpanded);
 }
 
 } // namespace Ormix::OneD

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace Ormix;
@@ -123,23 +124,42 @@ TEST(ODReaderTest, ScanOrderAndLimits)
     EXPECT_EQ(reader.decode(pure, 0).size(), 1u);
 }
 
-TEST(ODReaderTest, TwinsOfOneSymbolOnNeighbouringRowsAreMerged)
+TEST(ODReaderTest, SameSymbolRule)
 {
-    // Under perspective a symbol is longer on some rows than on others; lines too different in length to merge
-    // must still not be reported as two symbols when they are a row step apart.
-    auto narrow = Code128Row({104, 33, 34, 35}, 10, 2);
-    auto wide = Code128Row({104, 33, 34, 35}, 10, 3);
-    LumImage img(Width(wide), 100);
     ReaderOptions opts;
     opts.thoroughSearch(false).scanRotated(false).minLineMatches(1);
     OneD::Reader reader(opts);
+    auto shifted = [](PatternRow row, int by) {
+        row.front() = static_cast<PatternType>(row.front() + by);
+        row.back() = static_cast<PatternType>(std::max(0, row.back() - by));
+        return row;
+    };
 
-    RowBitmap bitmap(img, {{50, narrow}, {53, wide}});
-    auto res = reader.decode(bitmap, 0);
+    // A tilted symbol: each line starts 3 pixels further right than the one above, so the lines merged so far span
+    // much more than one line's length; they are still one symbol.
+    auto row = Code128Row({104, 33, 34, 35}, 40, 2);
+    LumImage img(Width(row), 100);
+    std::map<int, PatternRow> tilted;
+    for (int y = 2; y < 100; y += 3) tilted[y] = shifted(row, y);
+    auto res = reader.decode(RowBitmap(img, tilted), 0);
     ASSERT_EQ(res.size(), 1u);
-    EXPECT_EQ(res[0].lineCount(), 2);
+    EXPECT_GT(res[0].lineCount(), 1);
 
-    // far apart they are two symbols
-    RowBitmap apart(img, {{50, narrow}, {62, wide}});
-    EXPECT_EQ(reader.decode(apart, 0).size(), 2u);
+    // Two sizes of one code, one above the other a row step apart: two symbols, not one with both line counts.
+    auto narrow = Code128Row({104, 33, 34, 35}, 10, 2);
+    auto wide = Code128Row({104, 33, 34, 35}, 10, 3);
+    LumImage wideImg(Width(wide), 100);
+    res = reader.decode(RowBitmap(wideImg, {{50, narrow}, {53, wide}}), 0);
+    ASSERT_EQ(res.size(), 2u);
+    EXPECT_EQ(res[0].lineCount() + res[1].lineCount(), 2);
+
+    // Identical labels side by side on every row: two symbols (a thorough search reads on past the first symbol of
+    // a row).
+    auto pair = narrow; // ends with its quiet zone, which becomes the gap between the two
+    pair.back() = static_cast<PatternType>(pair.back() + 30);
+    pair.insert(pair.end(), narrow.begin() + 1, narrow.end());
+    LumImage pairImg(Width(pair), 100);
+    std::map<int, PatternRow> labels;
+    for (int y = 0; y < 100; ++y) labels[y] = pair;
+    EXPECT_EQ(OneD::Reader(ReaderOptions(opts).thoroughSearch(true)).decode(RowBitmap(pairImg, labels), 0).size(), 2u);
 }
