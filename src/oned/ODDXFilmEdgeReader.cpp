@@ -3,8 +3,8 @@
  */
 #include "ODDXFilmEdgeReader.h"
 
-#include "BitArray.h"
-
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <optional>
@@ -63,6 +63,23 @@ struct DXFEState : public RowReader::DecodingState
 
     bool reversed() const { return passes % 2 == 0; }
 
+    // The pixel position of a window, counted on from the last one asked for in the same pass (the frame calls
+    // again and again along a row): the row is summed once instead of once per call.
+    const PatternType* countedTo = nullptr;
+    int countedPixels = 0, countedPass = -1;
+
+    int pixelsBefore(const PatternView& v)
+    {
+        const PatternType* rowStart = v.data() - v.barIndex() - 1;
+        if (countedPass != passes || !countedTo || countedTo > v.data()) {
+            countedTo = rowStart;
+            countedPixels = 0;
+            countedPass = passes;
+        }
+        for (; countedTo < v.data(); ++countedTo) countedPixels += *countedTo;
+        return countedPixels;
+    }
+
     Clock* findClockAtStart(int x, int y)
     {
         for (auto& c : clocks)
@@ -83,19 +100,29 @@ struct DataTrack
 };
 
 // The data track whose start pattern is the 5-element window `start` (at pixel xStart), measured with the clock.
-std::optional<DataTrack> DecodeDataTrack(PatternView start, int xStart, const Clock& clock)
+std::optional<DataTrack> DecodeDataTrack(PatternView start, int xStart, const Clock& clock, bool checkEnd = true)
 {
     int x = xStart + start.sum();
     auto next = start.subView(5, 1);
-    BitArray bits;
-    while (next.fitsInRow(1) && bits.size() < clock.dataLength()) {
-        int modules = static_cast<int>(next[0] / clock.moduleSize() + 0.5);
+    // at most 23 bits, one byte each (no allocation: this runs for every start pattern of every row)
+    struct
+    {
+        std::array<std::uint8_t, 24> b{};
+        int n = 0;
+        int size() const { return n; }
+        bool get(int i) const { return b[static_cast<std::size_t>(i)]; }
+    } bits;
+    const double moduleSize = clock.moduleSize();
+    const int length = clock.dataLength();
+    while (next.fitsInRow(1) && bits.n < length) {
+        int modules = static_cast<int>(next[0] / moduleSize + 0.5);
         bool bar = next.barIndex() % 2 == 0;
-        for (int i = 0; i < modules && bits.size() <= clock.dataLength(); ++i) bits.appendBit(bar);
+        if (bits.n + modules > length) return {};
+        for (int i = 0; i < modules; ++i) bits.b[static_cast<std::size_t>(bits.n++)] = bar;
         x += next[0];
         next.advance(1);
     }
-    if (bits.size() != clock.dataLength()) return {};
+    if (bits.n != length) return {};
 
     next = next.subView(0, 3);
     if (!next.fitsInRow(4)) return {};
@@ -123,7 +150,7 @@ std::optional<DataTrack> DecodeDataTrack(PatternView start, int xStart, const Cl
     }
 
     int xStop = x + next.sum() - 1;
-    if (!clock.isCloseTo(xStop, clock.rowNumber, clock.xStop)) return {};
+    if (checkEnd && !clock.isCloseTo(xStop, clock.rowNumber, clock.xStop)) return {};
     return DataTrack{std::move(txt), xStop};
 }
 
@@ -143,14 +170,15 @@ Result DXFilmEdgeReader::decodePattern(int rowNumber, PatternView& next, std::un
     // The film is scanned from the middle outwards; without rotated scanning only the lower half is looked at.
     if (!_opts.scanRotated() && rowNumber < dxState.centerRow) return {};
 
-    // a wide bar followed by four equal narrow elements: the start of a clock or data track
+    // a wide bar followed by four equal narrow elements of at least two pixels (single-pixel runs are noise, and
+    // they are everywhere in a noisy row): the start of a clock or data track
     next = FindLeftGuard<4>(next, 10, [](const PatternView& window, int spaceInPixels) {
         int lo = window[1], hi = window[1];
         for (int i = 2; i <= 4; ++i) {
             lo = std::min<int>(lo, window[i]);
             hi = std::max<int>(hi, window[i]);
         }
-        return hi <= lo * 4 / 3 + 1 && spaceInPixels > lo / 2;
+        return lo >= 2 && hi <= lo * 4 / 3 + 1 && spaceInPixels > lo / 2;
     });
     if (!next.isValid()) return {};
 
@@ -161,7 +189,8 @@ Result DXFilmEdgeReader::decodePattern(int rowNumber, PatternView& next, std::un
         bool isClock = fn ? IsPattern(clockView, CLOCK_PATTERN_FN, SpaceInFront(clockView), 0.5) != 0
                           : IsPattern(clockView, CLOCK_PATTERN_NO_FN, SpaceInFront(clockView), 2.0) != 0;
         if (!isClock) continue;
-        Clock c{fn, rowNumber, clockView.pixelsBefore(), clockView.lastPixel(), dxState.reversed()};
+        int x = dxState.pixelsBefore(clockView);
+        Clock c{fn, rowNumber, x, x + clockView.sum() - 1, dxState.reversed()};
         Clock* clock = dxState.findClockAtStart(c.xStart, rowNumber);
         if (clock)
             *clock = c;
@@ -190,7 +219,7 @@ Result DXFilmEdgeReader::decodePattern(int rowNumber, PatternView& next, std::un
     // data track
     next = next.subView(0, 5);
     if (!next.fitsInRow() || !IsPattern(next, DATA_START_PATTERN, SpaceInFront(next), 0.5)) return {};
-    int xStart = next.pixelsBefore();
+    int xStart = dxState.pixelsBefore(next);
     if (auto* clock = dxState.findClockAtStart(xStart, rowNumber)) {
         if (auto track = DecodeDataTrack(next, xStart, *clock)) {
             clock->xStart = xStart;
@@ -200,7 +229,16 @@ Result DXFilmEdgeReader::decodePattern(int rowNumber, PatternView& next, std::un
         return {};
     }
 
-    // no clock (yet): keep the runs for a clock found later
+    // No clock (yet): keep the runs for a clock found later, when they read with the module size of their own
+    // start pattern.
+    {
+        bool plausible = false;
+        for (bool fn : {true, false}) {
+            Clock own{fn, rowNumber, 0, static_cast<int>(next.sum() * (fn ? 31 : 23) / 5.0 + 0.5), dxState.reversed()};
+            plausible = plausible || DecodeDataTrack(next, 0, own, false);
+        }
+        if (!plausible) return {};
+    }
     DataCandidate candidate{rowNumber, xStart, dxState.reversed(), {}};
     auto window = next.subView(-1, CANDIDATE_RUNS);
     if (!window.fitsInRow()) window.extendToRowEnd(); // its last run is then the row's own last one
