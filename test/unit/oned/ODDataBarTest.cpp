@@ -176,6 +176,18 @@ TEST(ODDataBarTest, Symbols)
           "2F 5E 31 F8 56 13 E8 00 00 00 00 00 00"},
          "(01)90012345678908(3103)001750",
          ContentType::GS1},
+        // one pair per row: seven rows, every other one printed right to left, the last pair with one character
+        {"expanded stacked, seven rows",
+         BarcodeFormat::DataBarExpanded,
+         {"4D 8E 6F F0 B4 C3 10", "02 71 90 0A 4B 3C 80", "05 55 55 55 55 55 00", "0B F3 A8 2A 2C 7E 80",
+          "B4 0C 57 C0 D3 81 28", "0B F3 A8 2A 2C 7E 80", "05 55 55 55 55 55 00", "0C 11 94 0A 45 79 80",
+          "53 EE 63 F0 BA 86 10", "0C 11 94 0A 45 79 80", "05 55 55 55 55 55 00", "0B 1C E8 04 30 E1 00",
+          "B4 E3 17 F9 CF 1E A8", "0B 1C E8 04 30 E1 00", "05 55 55 55 55 55 00", "00 D3 D0 15 53 7D 80",
+          "5F 2C 27 E0 AC 82 10", "00 D3 D0 15 53 7D 80", "05 55 55 55 55 55 00", "06 43 A8 02 21 C8 80",
+          "B9 BC 57 FC DE 37 28", "06 43 A8 02 21 C8 80", "05 55 55 55 55 55 00", "06 43 D1 55 4B DE 80",
+          "59 BC 26 00 B4 21 10"},
+         "(01)98898765432106(3202)012345(15)991231(10)ABC",
+         ContentType::GS1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
