@@ -400,7 +400,9 @@ Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, cons
                     const ReaderOptions& opts, int maxSymbols)
 {
     auto res = ScanBothWays(readers, image, opts, maxSymbols);
-    if (ScansDiagonally(opts) && std::all_of(res.begin(), res.end(), MayBeHalfAnEAN13)) {
+    // (not on an inverted bitmap: only the decoders that want extra rows read those, and a turned copy of it would
+    // be an upright bitmap for all of them)
+    if (ScansDiagonally(opts) && !image.inverted() && std::all_of(res.begin(), res.end(), MayBeHalfAnEAN13)) {
         for (auto& r : ScanDiagonally(readers, image, opts, maxSymbols))
             // a diagonal row across an EAN-13 reads its left half far more often than a real UPC-E of number
             // system 1 is turned by 45 degrees
