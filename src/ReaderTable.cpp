@@ -4,6 +4,8 @@
 #include "ReaderTable.h"
 
 #include "aztec/AZReader.h"
+#include "datamatrix/DMReader.h"
+#include "maxicode/MCReader.h"
 #include "oned/ODCodabarReader.h"
 #include "oned/ODCode128Reader.h"
 #include "oned/ODCode39Reader.h"
@@ -51,10 +53,10 @@ const ReaderTableRow ROWS[] = {
     {DXFilmEdge, F::Linear, nullptr, MakeRow<OneD::DXFilmEdgeReader>},
     // the matrix codes
     {QRCode | MicroQRCode | rMQRCode, F::QRCode, Make<QRCode::Reader>, nullptr},
-    {DataMatrix, F::DataMatrix, nullptr, nullptr},
+    {DataMatrix, F::DataMatrix, Make<DataMatrix::Reader>, nullptr},
     {Aztec, F::Aztec, Make<Aztec::Reader>, nullptr},
     {PDF417, F::PDF417, nullptr, nullptr},
-    {MaxiCode, F::MaxiCode, nullptr, nullptr},
+    {MaxiCode, F::MaxiCode, Make<MaxiCode::Reader>, nullptr},
 };
 
 } // namespace
