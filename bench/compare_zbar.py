@@ -22,6 +22,7 @@ ap.add_argument("--corpus", required=True)
 ap.add_argument("--level", default="hard")
 ap.add_argument("--formats", required=True)
 ap.add_argument("--repeat", type=int, default=1, help="timing runs; the fastest counts")
+ap.add_argument("--restrict", action="store_true", help="ormix reads only the compared formats")
 args = ap.parse_args()
 
 formats = args.formats.split(",")
@@ -139,7 +140,7 @@ def score(results_per_file):
 
 
 # ormix
-t_ormix, out = timed([args.ormix, "read", "--json"] + files)
+t_ormix, out = timed([args.ormix, "read", "--json"] + (["--formats", args.formats] if args.restrict else []) + files)
 ormix_results = defaultdict(list)
 for line in out.decode("utf-8").splitlines():
     j = json.loads(line)
