@@ -2,8 +2,9 @@
 """Reads DataBar symbols made by zint (an independent encoder) with the ormix tool and checks every text.
 
 DataBar: every value of the right outside character (0..2840), of both inside characters (0..1596) and of the
-left outside character as far as a GTIN reaches (0..1379). DataBar Limited and DataBar Expanded: a fixed
-pseudo-random sample that meets every check value and character group.
+left outside character (0..1379 with a GTIN alone, 1380..2760 in the linear component of composite symbols, whose
+value carries the linkage flag). DataBar Limited and DataBar Expanded: a fixed pseudo-random sample that meets
+every check value and character group.
 
 Usage: test/databar/check_values.py ORMIX   (needs zint; exits 77, "skipped", without it)
 """
@@ -32,6 +33,35 @@ def databar_cases():
         right = 1597 * k + (k * 7 + 3) % 1597
         digits = "%013d" % (4537077 * left + right)
         yield digits, digits + check_digit(digits)
+
+
+def composite_run():
+    """The left outside values above 1379 need the linkage flag: zint makes them one composite symbol each."""
+    cases = []
+    for o in range(1380, 2761):
+        left = 1597 * o + (o * 11) % (1597 if o < 2760 else 436)
+        value = 4537077 * left + (o * 5003) % 4537077 - 10**13
+        if 0 <= value < 10**13:
+            cases.append("%013d" % value)
+    bad = []
+    with tempfile.TemporaryDirectory() as tmp:
+        files = []
+        for i, digits in enumerate(cases):
+            f = os.path.join(tmp, "%05d.png" % i)
+            subprocess.run(["zint", "-b", "132", "--primary=" + digits, "-d", "[21]A1", "--scale=1", "-w", "4",
+                            "--vwhitesp=2", "-o", f], check=True, stdout=subprocess.DEVNULL)
+            files.append(f)
+        out = subprocess.run([ormix, "read", "--json", "--formats", "DataBar"] + files, stdout=subprocess.PIPE,
+                             text=True).stdout
+        got = {}
+        for line in out.splitlines():
+            j = json.loads(line)
+            got.setdefault(j["file"], []).append(j["text"])
+        bad = [(d, got.get(f)) for d, f in zip(cases, files) if got.get(f) != [d + check_digit(d)]]
+    print("%-16s %4d symbols, %d wrong" % ("DataBar (linked)", len(cases), len(bad)))
+    for b in bad[:10]:
+        print("   ", b)
+    return not bad
 
 
 def limited_cases(rng):
@@ -84,6 +114,7 @@ def run(symbology, fmt, cases, extra=(), formats=None):
 
 rng = random.Random(24724)
 ok = run(29, "DataBar", databar_cases())
+ok &= composite_run()
 ok &= run(30, "DataBarLimited", limited_cases(rng))
 # Expanded symbols are read with DataBar too: their finders and characters resemble DataBar's
 ok &= run(31, "DataBarExpanded", expanded_cases(rng), formats="DataBar,DataBarExpanded")
