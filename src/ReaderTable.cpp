@@ -17,6 +17,7 @@
 #include "oned/ODITFReader.h"
 #include "oned/ODMultiUPCEANReader.h"
 #include "oned/ODReader.h"
+#include "pdf417/PDFReader.h"
 #include "qrcode/QRReader.h"
 
 namespace Ormix {
@@ -55,7 +56,7 @@ const ReaderTableRow ROWS[] = {
     {QRCode | MicroQRCode | rMQRCode, F::QRCode, Make<QRCode::Reader>, nullptr},
     {DataMatrix, F::DataMatrix, Make<DataMatrix::Reader>, nullptr},
     {Aztec, F::Aztec, Make<Aztec::Reader>, nullptr},
-    {PDF417, F::PDF417, nullptr, nullptr},
+    {PDF417, F::PDF417, Make<Pdf417::Reader>, nullptr},
     {MaxiCode, F::MaxiCode, Make<MaxiCode::Reader>, nullptr},
 };
 
