@@ -202,7 +202,6 @@ public:
             if (!image.getPatternRow(rowNumber, _opts.rotate ? 90 : 0, _bars)) return true;
             if (image.inverted()) InvertPatternRow(_bars);
         }
-        const bool extraRows = image.inverted() || _opts.matrixRows;
 
         for (bool upsideDown : {false, true}) {
             // The same buffer is reversed in place for the right-to-left pass; the next row fetch refills it.
@@ -211,7 +210,9 @@ public:
             for (std::size_t r = 0; r < _readers.size(); ++r) {
                 // A pure symbol is read on the middle row; only decoders that collect rows look further.
                 if (_opts.isPure && !isMiddle && !_states[r]) continue;
-                if (extraRows && !_readers[r]->wantsExtraRows()) continue;
+                if ((_opts.matrixRows && !_readers[r]->wantsExtraRows()) ||
+                    (image.inverted() && !_readers[r]->readsInverted()))
+                    continue;
 
                 PatternView next(_bars);
                 do {
@@ -268,8 +269,9 @@ Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const B
                  const ScanOptions& opts)
 {
     if (readers.empty()) return {};
-    if ((image.inverted() || opts.matrixRows) &&
-        std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->wantsExtraRows(); }))
+    if (opts.matrixRows && std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->wantsExtraRows(); }))
+        return {};
+    if (image.inverted() && std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->readsInverted(); }))
         return {};
 
     int width = image.width();
