@@ -122,17 +122,28 @@ struct ImageArg
 
 std::string TypeName(const py::handle& h) { return py::str(py::type::of(h).attr("__name__")); }
 
-// A Pillow image as an array: 1-bit and palette images become grey or RGB first, so that numpy hands over uint8.
+// A Pillow image as an array of grey, RGB or RGBA pixels. Transparent pixels are composited onto white (as the
+// command-line tool does), since the library ignores alpha and black-on-transparent would read as all black.
 py::object FromPillow(const py::handle& image)
 {
     auto mode = image.attr("mode").cast<std::string>();
     py::object img = py::reinterpret_borrow<py::object>(image);
-    if (mode != "L" && mode != "LA" && mode != "RGB" && mode != "RGBA" && mode != "RGBX") {
-        bool hasAlpha = mode == "PA" || mode == "La" || mode == "RGBa" ||
-                        (mode == "P" && py::bool_(image.attr("info").attr("__contains__")("transparency")));
-        bool grey = mode == "1" || mode == "I" || mode == "F" || mode.rfind("I;", 0) == 0;
-        img = image.attr("convert")(hasAlpha ? "RGBA" : grey ? "L" : "RGB");
-    }
+    if (mode == "I" || mode == "F" || mode.rfind("I;", 0) == 0)
+        throw py::type_error("Pillow images of mode " + mode + " are not supported: convert them to L or RGB");
+    bool alpha = mode == "RGBA" || mode == "LA" || mode == "PA" || mode == "La" || mode == "RGBa" ||
+                 (mode == "P" && py::bool_(image.attr("info").attr("__contains__")("transparency")));
+    if (alpha) {
+        img = img.attr("convert")("RGBA");
+        auto alphaRange = img.attr("getextrema")().cast<py::tuple>()[3].cast<py::tuple>();
+        if (alphaRange[0].cast<int>() < 255) {
+            auto pil = py::module_::import("PIL.Image");
+            auto white = pil.attr("new")("RGBA", img.attr("size"), py::make_tuple(255, 255, 255, 255));
+            img = pil.attr("alpha_composite")(white, img);
+        }
+    } else if (mode == "1")
+        img = img.attr("convert")("L");
+    else if (mode != "L" && mode != "RGB" && mode != "RGBX")
+        img = img.attr("convert")("RGB");
     return py::module_::import("numpy").attr("asarray")(img);
 }
 
@@ -349,8 +360,8 @@ PYBIND11_MODULE(_ormix, m)
         .value("LinearCodes", BarcodeFormat::LinearCodes)
         .value("MatrixCodes", BarcodeFormat::MatrixCodes)
         .value("AllFormats", BarcodeFormat::AllFormats);
+    format.attr("__str__") = py::cpp_function([](BarcodeFormat f) { return ToString(f); }, py::is_method(format));
     format.def_property_readonly("display_name", [](BarcodeFormat f) { return ToString(f); })
-        .def("__str__", [](BarcodeFormat f) { return ToString(f); })
         .def("__or__", [](BarcodeFormat a, const py::object& b) { return BarcodeFormats(a) | FormatsArg(b); })
         .def("__ror__", [](BarcodeFormat a, const py::object& b) { return BarcodeFormats(a) | FormatsArg(b); });
 
@@ -417,7 +428,8 @@ PYBIND11_MODULE(_ormix, m)
             if (c == '-' || c == ' ') c = '_';
         charset.value(name.c_str(), cs);
     }
-    charset.def("__str__", [](CharacterSet cs) { return ToString(cs); });
+    // enum_ has a __str__ of its own ("CharacterSet.UTF_8"), which an added overload would not replace.
+    charset.attr("__str__") = py::cpp_function([](CharacterSet cs) { return ToString(cs); }, py::is_method(charset));
 
     // --- results ---
     py::class_<PointI>(m, "Point")
