@@ -10,6 +10,13 @@ import pytest
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
+def _missing(reason):
+    # ORMIX_NO_SKIP (set by run.sh for CI): what is missing fails the tests that need it.
+    if os.environ.get("ORMIX_NO_SKIP"):
+        pytest.fail(reason, pytrace=False)
+    pytest.skip(reason)
+
+
 def _corpus_dir():
     env = os.environ.get("ORMIX_CORPUS")
     return pathlib.Path(env) if env else ROOT.parent / "shared" / "corpus"
@@ -21,7 +28,7 @@ def corpus():
     folder = _corpus_dir()
     manifest = folder / "manifest.jsonl"
     if not manifest.is_file():
-        pytest.skip(f"no corpus at {folder} (set ORMIX_CORPUS)")
+        _missing(f"no corpus at {folder} (set ORMIX_CORPUS)")
     with open(manifest, encoding="utf-8") as f:
         records = [json.loads(line) for line in f if line.strip()]
     return folder, records
@@ -31,5 +38,5 @@ def corpus():
 def cli():
     path = pathlib.Path(os.environ.get("ORMIX_CLI", ROOT / "build" / "release" / "cli" / "ormix"))
     if not path.is_file():
-        pytest.skip(f"no command-line tool at {path} (set ORMIX_CLI)")
+        _missing(f"no command-line tool at {path} (set ORMIX_CLI)")
     return path
