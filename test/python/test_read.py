@@ -205,3 +205,36 @@ def test_report_errors_gives_results_with_an_error(grey):
     assert len(qr) == 1 and qr[0].error.type == ormix.ErrorType.Checksum
     assert str(qr[0].error).startswith("ChecksumError") and qr[0].error.location.startswith("QRDecoder.cpp:")
     assert "error='ChecksumError" in repr(qr[0])
+
+
+def test_reading_releases_the_gil():
+    # With a switch interval of minutes, another thread runs Python code during the call only when the call
+    # releases the GIL; the other thread gives the GIL back after every step (time.sleep releases it).
+    import sys
+    import threading
+    import time
+
+    image = np.full((1500, 1500), 255, np.uint8)  # nothing to find, but every pyramid layer is searched
+    steps = [0]
+    done = threading.Event()
+
+    def count():
+        while not done.is_set():
+            steps[0] += 1
+            time.sleep(0)
+
+    old = sys.getswitchinterval()
+    worker = threading.Thread(target=count)
+    worker.start()
+    try:
+        while steps[0] == 0:
+            time.sleep(0.001)
+        sys.setswitchinterval(300)
+        before = steps[0]
+        ormix.read_barcodes(image)
+        during = steps[0] - before
+    finally:
+        sys.setswitchinterval(old)
+        done.set()
+        worker.join()
+    assert during > 0
