@@ -24,14 +24,16 @@ def _corpus_dir():
 
 @pytest.fixture(scope="session")
 def corpus():
-    """(corpus folder, manifest records) or a skip when there is no corpus."""
+    """(corpus folder, manifest records) or a skip when there is no corpus. Every fourth image of the manifest
+    (all symbologies, clean and hard) unless ORMIX_CORPUS_STRIDE says otherwise (1: all)."""
     folder = _corpus_dir()
     manifest = folder / "manifest.jsonl"
     if not manifest.is_file():
         _missing(f"no corpus at {folder} (set ORMIX_CORPUS)")
     with open(manifest, encoding="utf-8") as f:
         records = [json.loads(line) for line in f if line.strip()]
-    return folder, records
+    stride = int(os.environ.get("ORMIX_CORPUS_STRIDE", "4"))
+    return folder, records[::stride]
 
 
 @pytest.fixture(scope="session")

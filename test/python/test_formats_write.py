@@ -44,6 +44,7 @@ def test_format_set_errors(arg, error, message):
 ROUND_TRIPS = [
     ("QRCode", "Grüße 123", "Grüße 123"),
     (F.Aztec, "HELLO aztec", "HELLO aztec"),
+    ("DataMatrix", "Data Matrix 1", "Data Matrix 1"),
     ("EAN-13", "400638133393", "4006381333931"),
     ("EAN-8", "9638507", "96385074"),
     ("UPC-A", "03600029145", "036000291452"),
@@ -74,7 +75,7 @@ def test_natural_size_and_margin():
 @pytest.mark.parametrize(
     "args, kwargs, error, message",
     [
-        (("DataMatrix", "x"), {}, ValueError, "Unsupported format: DataMatrix"),
+        (("DXFilmEdge", "x"), {}, ValueError, "Unsupported format: DXFilmEdge"),
         (("EAN-13", "abc"), {}, ValueError, "Invalid input string length"),
         (("QRCode", "x" * 8000), {}, ValueError, "Data too big"),
         (("NoSuch", "x"), {}, ValueError, "This is not a valid barcode format: NoSuch"),
