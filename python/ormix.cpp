@@ -437,7 +437,8 @@ PYBIND11_MODULE(_ormix, m)
         .def_readonly("x", &PointI::x)
         .def_readonly("y", &PointI::y)
         .def("__iter__", [](const PointI& p) { return py::iter(py::make_tuple(p.x, p.y)); })
-        .def("__eq__", [](const PointI& a, const PointI& b) { return a == b; })
+        .def(
+            "__eq__", [](const PointI& a, const PointI& b) { return a == b; }, py::is_operator())
         .def("__hash__", [](const PointI& p) { return py::hash(py::make_tuple(p.x, p.y)); })
         .def("__repr__", [](const PointI& p) { return Repr(p); });
 
@@ -447,13 +448,15 @@ PYBIND11_MODULE(_ormix, m)
         .def_property_readonly("bottom_right", &Position::bottomRight)
         .def_property_readonly("bottom_left", &Position::bottomLeft)
         .def("__len__", [](const Position&) { return 4; })
+        .def("__iter__", [](const Position& p) { return py::iter(py::make_tuple(p[0], p[1], p[2], p[3])); })
         .def("__getitem__",
              [](const Position& p, int i) {
                  if (i < 0) i += 4;
                  if (i < 0 || i > 3) throw py::index_error("Position index out of range");
                  return p[i];
              })
-        .def("__eq__", [](const Position& a, const Position& b) { return a == b; })
+        .def(
+            "__eq__", [](const Position& a, const Position& b) { return a == b; }, py::is_operator())
         .def("__repr__", [](const Position& p) { return Repr(p); });
 
     py::class_<Error>(m, "Error", "Why a found symbol could not be decoded.")
@@ -543,6 +546,10 @@ PYBIND11_MODULE(_ormix, m)
             auto writer = MultiFormatWriter(FormatArg(format));
             writer.setMargin(margin).setEccLevel(eccLevel).setEncoding(CharsetArg(encoding, "encoding"));
             if (width < 0 || height < 0) throw py::value_error("width and height must not be negative");
+            // The writer takes any other level as "its default"; a caller's typo should not pass silently.
+            if (eccLevel != -1 && (eccLevel < 0 || eccLevel > 8))
+                throw py::value_error("ecc_level must be in 0..8 (or -1 for the default), not " +
+                                      std::to_string(eccLevel));
             BitMatrix matrix;
             {
                 py::gil_scoped_release release;

@@ -83,6 +83,7 @@ def test_natural_size_and_margin():
         ((F.LinearCodes, "x"), {}, ValueError, "single barcode format"),
         ((F.NONE, "x"), {}, ValueError, "single barcode format"),
         (("QRCode", "x"), {"width": -1}, ValueError, "negative"),
+        (("QRCode", "x"), {"ecc_level": 9}, ValueError, "ecc_level must be in 0..8"),
         (("QRCode", "x"), {"encoding": "Klingon"}, ValueError, "Unknown encoding: Klingon"),
         (("QRCode", None), {}, TypeError, ""),
     ],

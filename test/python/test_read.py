@@ -189,6 +189,7 @@ def test_result_attributes(grey):
     assert 0 < x < grey.shape[1] and 0 < y < grey.shape[0]
     with pytest.raises(IndexError):
         r.position[4]
+    assert r.position[0] != tuple(r.position[0]) and list(r.position) == [r.position[i] for i in range(4)]
     assert r.text_in("Plain") == TEXT
     assert repr(r).startswith("Result(format=QRCode, text='Ormix 123', position=Position(Point(")
 
