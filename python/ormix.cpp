@@ -12,10 +12,12 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <bit>
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,7 +76,8 @@ BarcodeFormats FormatsArg(const py::handle& arg)
     if (py::isinstance<py::iterable>(arg) && !py::isinstance<py::bytes>(arg)) {
         BarcodeFormats res;
         for (auto item : arg) {
-            if (py::isinstance<py::iterable>(item) && !py::isinstance<py::str>(item))
+            if (py::isinstance<py::iterable>(item) && !py::isinstance<py::str>(item) &&
+                !py::isinstance<BarcodeFormats>(item))
                 throw py::type_error("formats must not nest lists");
             res |= FormatsArg(item);
         }

@@ -17,6 +17,7 @@ def test_format_sets():
     s = F.QRCode | F.EAN13
     assert isinstance(s, ormix.BarcodeFormats)
     assert s == ormix.BarcodeFormats("EAN-13, QRCode") and s == "QRCode|EAN-13" and s == [F.EAN13, "QRCode"]
+    assert s == [ormix.BarcodeFormats("QRCode"), "EAN-13"]
     assert list(s) == [F.EAN13, F.QRCode] and len(s) == 2 and F.QRCode in s and "EAN13" in s
     assert F.Aztec not in s and not (s & F.Aztec) and (s & "qrcode") == F.QRCode
     assert (s | F.Aztec) == (F.Aztec | s) == ("Aztec" | s)
