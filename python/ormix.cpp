@@ -299,6 +299,28 @@ Results Read(const ImageArg& img, const ReaderOptions& opts)
                 eanAddOn, reportErrors, downscaleFactor, downscaleLimit, minLineMatches, characterSet,                 \
                 code39FullAscii, code39CheckDigit, itfCheckDigit, codabarStartStop)
 
+const char* const ReadDoc = R"(All symbols in the image, a list of Result.
+
+image: a uint8 numpy array (H x W grey, H x W x 1/2/3/4 grey, grey+alpha, RGB, RGBA; any strides) or a
+    Pillow image (transparent pixels count as white). Alpha channels of arrays are ignored.
+formats: the symbologies to look for (a BarcodeFormat, BarcodeFormats, "QRCode|EAN-13" or a list); all by default.
+try_harder: spend more effort (more scan lines, more thorough detectors).
+try_rotate: also search linear codes turned by 90 degrees.
+try_invert: also search light-on-dark symbols.
+try_downscale: also search downscaled copies of the image (downscale_factor 2..4, while the larger side of the
+    last copy exceeds downscale_limit pixels).
+pure_symbol: the image holds exactly one upright symbol with a clean quiet zone (then the list holds exactly one
+    result, valid or not).
+binarizer: Binarizer or its name. text_mode: TextMode or its name, the rendering of Result.text.
+max_number_of_symbols: stop after this many symbols (0..255, 0 = no limit).
+ean_add_on: EanAddOnMode or its name. report_errors: also return symbols found but not decoded (Result.error).
+min_line_matches: scan lines on which a linear symbol must be read identically.
+character_set: CharacterSet or a name ("ISO-8859-1") for bytes without ECI.
+code39_full_ascii, code39_check_digit, itf_check_digit, codabar_start_stop: symbology options.
+
+Raises TypeError for an unsupported image type, dtype or shape, ValueError for bad option values and the
+library's image errors (empty, too large). The GIL is released while reading.)";
+
 // --- text forms -------------------------------------------------------------------------------------------------
 
 std::string Repr(const PointI& p) { return "Point(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
@@ -515,8 +537,7 @@ PYBIND11_MODULE(_ormix, m)
             auto opts = ORMIX_READ_FORWARD;
             return Read(ToImage(image), opts);
         },
-        py::arg("image"), ORMIX_READ_ARGS,
-        "All symbols in the image (a uint8 numpy array H x W, H x W x 1/2/3/4, any strides, or a Pillow image).");
+        py::arg("image"), ORMIX_READ_ARGS, ReadDoc);
     m.def(
         "read_barcode",
         [](const py::object& image, ORMIX_READ_PARAMS) -> py::object {

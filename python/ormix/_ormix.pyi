@@ -218,7 +218,8 @@ def read_barcodes(
     code39_check_digit: bool = False,
     itf_check_digit: bool = False,
     codabar_start_stop: bool = True,
-) -> list[Result]: ...
+) -> list[Result]:
+    """All symbols in the image (uint8 array H x W, H x W x 1/2/3/4, or a Pillow image); the GIL is released."""
 def read_barcode(
     image: ImageLike,
     *,
@@ -241,7 +242,8 @@ def read_barcode(
     code39_check_digit: bool = False,
     itf_check_digit: bool = False,
     codabar_start_stop: bool = True,
-) -> Optional[Result]: ...
+) -> Optional[Result]:
+    """The first symbol found, or None."""
 def write_barcode(
     format: Union[BarcodeFormat, str],
     text: str,
@@ -251,6 +253,7 @@ def write_barcode(
     margin: int = -1,
     ecc_level: int = -1,
     encoding: Union[CharacterSet, str] = CharacterSet.Unknown,
-) -> npt.NDArray[np.uint8]: ...
+) -> npt.NDArray[np.uint8]:
+    """The symbol as a uint8 array (0 black, 255 white), at least width x height pixels (0: natural size)."""
 def to_svg(matrix: npt.NDArray[Union[np.uint8, np.bool_]]) -> str: ...
 def to_text(matrix: npt.NDArray[Union[np.uint8, np.bool_]], *, inverted: bool = False) -> str: ...
