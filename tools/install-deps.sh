@@ -18,7 +18,7 @@ packages=(
 )
 
 # peers of the comparison scripts in bench/
-bench_packages=(libqrencode-dev python3-opencv dmtx-utils)
+bench_packages=(libqrencode-dev python3-opencv dmtx-utils imagemagick)
 
 if [ "${1:-}" = "--bench" ]; then
     shift
