@@ -47,7 +47,7 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, png_bytep* rows, p
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows);
@@ -60,11 +60,18 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, png_bytep* rows, p
 std::string WritePng(const BitMatrix& matrix, const std::string& path)
 {
     if (matrix.width() <= 0 || matrix.height() <= 0) return "empty image";
-    std::vector<png_byte> pixels(matrix.cellCount());
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = matrix.data()[i] ? 0 : 255;
+    // One bit per pixel (1 = white), eight pixels to a byte from the most significant bit: a sixth of the work for
+    // libpng and zlib of an 8-bit image, which its filter heuristics scan byte by byte.
+    const std::size_t stride = (static_cast<std::size_t>(matrix.width()) + 7) / 8;
+    std::vector<png_byte> pixels(stride * static_cast<std::size_t>(matrix.height()), 0);
     std::vector<png_bytep> rows(static_cast<std::size_t>(matrix.height()));
-    for (int y = 0; y < matrix.height(); ++y)
-        rows[static_cast<std::size_t>(y)] = &pixels[static_cast<std::size_t>(y) * matrix.width()];
+    for (int y = 0; y < matrix.height(); ++y) {
+        png_bytep row = &pixels[static_cast<std::size_t>(y) * stride];
+        rows[static_cast<std::size_t>(y)] = row;
+        const auto* cells = matrix.row(y);
+        for (int x = 0; x < matrix.width(); ++x)
+            if (!cells[x]) row[x >> 3] |= static_cast<png_byte>(0x80 >> (x & 7));
+    }
 
     std::string error;
     PngFile f;
