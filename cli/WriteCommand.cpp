@@ -145,6 +145,21 @@ BitMatrix WithText(const BitMatrix& bars, const std::string& line, int scale)
     return res;
 }
 
+// Each module as a block of `sx` x `sy` pixels: what the writers' own scaling gives for a size of whole multiples,
+// drawn a run at a time and a pixel row once per module row.
+BitMatrix Scale(const BitMatrix& modules, int sx, int sy)
+{
+    BitMatrix res(modules.width() * sx, modules.height() * sy);
+    const auto rowBytes = static_cast<std::size_t>(res.width());
+    for (int my = 0; my < modules.height(); ++my) {
+        auto* out = res.row(my * sy);
+        for (int mx = 0; mx < modules.width(); ++mx)
+            if (modules.get(mx, my)) std::memset(out + mx * sx, 0xFF, static_cast<std::size_t>(sx));
+        for (int y = 1; y < sy; ++y) std::memcpy(res.row(my * sy + y), out, rowBytes);
+    }
+    return res;
+}
+
 // Writes the bytes to the file, or to the standard output for '-'.
 bool WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -373,7 +388,10 @@ int RunWriteCommand(const std::vector<std::string>& args)
             const long long w = static_cast<long long>(modules.width()) * s;
             const long long h = static_cast<long long>(linear ? LINEAR_HEIGHT : modules.height()) * s;
             if (w > 65535 || h > 65535) return Fail("the image would exceed 65535 pixels on a side");
-            image = encode(std::max(width, static_cast<int>(w)), std::max(height, static_cast<int>(h)));
+            if (width == 0 && height == 0)
+                image = Scale(modules, s, static_cast<int>(h) / modules.height());
+            else
+                image = encode(std::max(width, static_cast<int>(w)), std::max(height, static_cast<int>(h)));
         } else {
             const int pixelsPerModule = std::max(1, width / modules.width());
             image = encode(width, height ? height : linear ? LINEAR_HEIGHT * pixelsPerModule : 0);
