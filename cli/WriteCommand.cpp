@@ -388,7 +388,8 @@ int RunWriteCommand(const std::vector<std::string>& args)
             const long long w = static_cast<long long>(modules.width()) * s;
             const long long h = static_cast<long long>(linear ? LINEAR_HEIGHT : modules.height()) * s;
             if (w > 65535 || h > 65535) return Fail("the image would exceed 65535 pixels on a side");
-            if (width == 0 && height == 0)
+            // the PDF417 writer's quiet zone is in pixels, added after scaling: it scales itself
+            if (width == 0 && height == 0 && format != BarcodeFormat::PDF417)
                 image = Scale(modules, s, static_cast<int>(h) / modules.height());
             else
                 image = encode(std::max(width, static_cast<int>(w)), std::max(height, static_cast<int>(h)));
