@@ -38,7 +38,10 @@ def upce(rng):
 
 
 def words(rng, alphabet, lo, hi):
-    return "".join(rng.choice(alphabet) for _ in range(rng.randint(lo, hi)))
+    while True:
+        text = "".join(rng.choice(alphabet) for _ in range(rng.randint(lo, hi)))
+        if text != "-":  # TEXT '-' reads the standard input
+            return text
 
 
 # ormix name, zint name, text generator (valid for both), linear
