@@ -160,6 +160,69 @@ BitMatrix Scale(const BitMatrix& modules, int sx, int sy)
     return res;
 }
 
+// EAN/UPC print their digits the usual way: under the two halves of the symbol between longer guard bars, the
+// number system digit (EAN-13, UPC-A, UPC-E) left of the start guard, UPC's check digit right of the end guard.
+struct EanLayout
+{
+    std::size_t digits;
+    std::vector<double> centres;             // of each digit, in modules from the start of the start guard
+    std::vector<std::pair<int, int>> guards; // bar ranges drawn down into the digits' row
+};
+
+std::optional<EanLayout> EanLayoutOf(BarcodeFormat format)
+{
+    const auto half = [](int start, int from, int to) {
+        std::vector<double> res;
+        for (int i = from; i < to; ++i) res.push_back(start + 7 * i + 3.5);
+        return res;
+    };
+    const auto join = [](std::vector<double> a, const std::vector<double>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    switch (format) {
+    case BarcodeFormat::EAN13:
+        return EanLayout{13, join({-4}, join(half(3, 0, 6), half(50, 0, 6))), {{0, 3}, {45, 50}, {92, 95}}};
+    case BarcodeFormat::EAN8:
+        return EanLayout{8, join(half(3, 0, 4), half(36, 0, 4)), {{0, 3}, {31, 36}, {64, 67}}};
+    case BarcodeFormat::UPCA:
+        return EanLayout{
+            12, join(join({-4}, half(3, 1, 6)), join(half(50, 0, 5), {99})), {{0, 10}, {45, 50}, {85, 95}}};
+    case BarcodeFormat::UPCE:
+        return EanLayout{8, join(join({-4}, half(3, 0, 6)), {55}), {{0, 3}, {45, 51}}};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The EAN/UPC digits laid out as above, one font dot per module; nullopt for a line or symbol of another shape.
+std::optional<BitMatrix> WithEanText(const BitMatrix& bars, const BitMatrix& modules, const std::string& line,
+                                     BarcodeFormat format, int scale)
+{
+    const auto layout = EanLayoutOf(format);
+    if (!layout || line.size() != layout->digits || modules.height() != 1) return std::nullopt;
+    int start = 0; // the first pixel of the start guard
+    while (start < bars.width() && !bars.get(start, 0)) ++start;
+    const auto glyphLeft = [&](double centre) {
+        return start + static_cast<int>(std::lround((centre - GLYPH_WIDTH / 2.0) * scale));
+    };
+    const int minX = glyphLeft(layout->centres.front()) - scale;
+    const int maxX = glyphLeft(layout->centres.back()) + (GLYPH_WIDTH + 1) * scale;
+    const int padLeft = std::max(0, -minX), width = padLeft + std::max(bars.width(), maxX);
+    const int textTop = bars.height() + scale;
+    BitMatrix res(width, textTop + (GLYPH_HEIGHT + 2) * scale);
+    for (int y = 0; y < bars.height(); ++y)
+        std::memcpy(res.row(y) + padLeft, bars.row(y), static_cast<std::size_t>(bars.width()));
+    const int guardEnd = textTop + GLYPH_HEIGHT * scale / 2;
+    for (auto [from, to] : layout->guards)
+        for (int x = start + from * scale; x < std::min(bars.width(), start + to * scale); ++x)
+            if (bars.get(x, bars.height() - 1))
+                for (int y = bars.height(); y < guardEnd; ++y) res.set(padLeft + x, y);
+    for (std::size_t i = 0; i < line.size(); ++i)
+        DrawText(res, line.substr(i, 1), padLeft + glyphLeft(layout->centres[i]), textTop, scale);
+    return res;
+}
+
 // Writes the bytes to the file, or to the standard output for '-'.
 bool WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -397,7 +460,11 @@ int RunWriteCommand(const std::vector<std::string>& args)
             const int pixelsPerModule = std::max(1, width / modules.width());
             image = encode(width, height ? height : linear ? LINEAR_HEIGHT * pixelsPerModule : 0);
         }
-        if (!line.empty()) image = WithText(image, line, std::max(1, image.width() / modules.width()));
+        if (!line.empty()) {
+            const int pixelsPerModule = std::max(1, image.width() / modules.width());
+            auto ean = WithEanText(image, modules, line, format, pixelsPerModule);
+            image = ean ? std::move(*ean) : WithText(image, line, pixelsPerModule);
+        }
         if (type == "png") {
             const std::string error = WritePng(image, output);
             return error.empty() ? EXIT_OK : Fail(error);
