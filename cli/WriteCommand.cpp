@@ -223,6 +223,15 @@ std::optional<BitMatrix> WithEanText(const BitMatrix& bars, const BitMatrix& mod
     return res;
 }
 
+// The image with a white border of `margin` pixels.
+BitMatrix Pad(const BitMatrix& image, int margin)
+{
+    BitMatrix res(image.width() + 2 * margin, image.height() + 2 * margin);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(res.row(y + margin) + margin, image.row(y), static_cast<std::size_t>(image.width()));
+    return res;
+}
+
 // Writes the bytes to the file, or to the standard output for '-'.
 bool WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -451,8 +460,12 @@ int RunWriteCommand(const std::vector<std::string>& args)
             const long long w = static_cast<long long>(modules.width()) * s;
             const long long h = static_cast<long long>(linear ? LINEAR_HEIGHT : modules.height()) * s;
             if (w > 65535 || h > 65535) return Fail("the image would exceed 65535 pixels on a side");
-            // the PDF417 writer's quiet zone is in pixels, added after scaling: it scales itself
-            if (width == 0 && height == 0 && format != BarcodeFormat::PDF417)
+            if (width == 0 && height == 0 && format == BarcodeFormat::PDF417) {
+                // the PDF417 writer's quiet zone is in pixels, added after scaling: scale the bare symbol
+                MultiFormatWriter bareWriter = writer;
+                const BitMatrix bare = bareWriter.setMargin(0).encode(text, 0, 0);
+                image = Pad(Scale(bare, s, s), (modules.width() - bare.width()) / 2);
+            } else if (width == 0 && height == 0)
                 image = Scale(modules, s, static_cast<int>(h) / modules.height());
             else
                 image = encode(std::max(width, static_cast<int>(w)), std::max(height, static_cast<int>(h)));
