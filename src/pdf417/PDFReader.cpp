@@ -263,6 +263,19 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
                                                      GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
         std::array<PointF, 2> levelledStop;
         bool levelled = false;
+        bool withoutStop = false;
+        if (!decoderResult.isValid() && points[6] != nullptr && points[7] != nullptr) {
+            // A stop pattern found in the data of a symbol (a compact one has none, only a bar) misleads the
+            // decoder about the symbol's width: read once more from the start pattern alone.
+            auto startOnly = points;
+            for (int i : {2, 3, 6, 7}) startOnly[i] = {};
+            auto second = ScanningDecoder::Decode(bits, points[4], points[5], {}, {}, GetMinCodewordWidth(startOnly),
+                                                  GetMaxCodewordWidth(startOnly));
+            if (second.isValid()) {
+                decoderResult = std::move(second);
+                withoutStop = true;
+            }
+        }
         if (!decoderResult.isValid() && uprightBudget > 0) {
             // A tilted or distorted symbol: read it once more with its rows levelled.
             auto second = DecodeUpright(image, detected, points, uprightBudget, levelledStop);
@@ -279,7 +292,7 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         // A stop pattern that was not found: its corner follows from the symbol width the decoder measured, or,
         // without that (a failed symbol), from the image edge, which is where the decoder took that side from.
         auto stopCorner = [&](int i) {
-            if (points[i] != nullptr) return point(i);
+            if (points[i] != nullptr && !withoutStop) return point(i);
             if (levelled) {
                 auto p = levelledStop[i - 2];
                 if (!IsPlausible(p)) p = PointF(W - 1, point(i - 2).y);
