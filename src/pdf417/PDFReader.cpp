@@ -325,6 +325,36 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
     return results;
 }
 
+// The grey image enlarged twice (bilinear), inverted for a light-on-dark pass: binarized on its own, its thin
+// bars of small or blurred modules survive where the image's own matrix lost them. Empty when the image has no
+// luminance or is too large to enlarge.
+LumImage Enlarged(const BinaryBitmap& image)
+{
+    const ImageView& view = image.buffer();
+    constexpr int MAX_SOURCE_PIXELS = 2'500'000;
+    if (!view.data() || (view.pixStride() != 1 && view.format() == ImageFormat::None) ||
+        static_cast<long long>(view.width()) * view.height() > MAX_SOURCE_PIXELS)
+        return {};
+    const int vw = view.width(), vh = view.height();
+    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
+    LumImage res(2 * vw, 2 * vh);
+    const int flip = image.inverted() ? 255 : 0;
+    const int ps = view.pixStride();
+    // Output pixel centres lie a quarter of a source pixel from the nearest source centre: weights 3/4 and 1/4.
+    auto far = [](int i, int n) { return std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, n - 1); };
+    for (int y = 0; y < 2 * vh; ++y) {
+        const uint8_t* near = view.data(0, y / 2) + channel;
+        const uint8_t* other = view.data(0, far(y, vh)) + channel;
+        uint8_t* out = res.data(0, y);
+        for (int x = 0; x < 2 * vw; ++x) {
+            int xn = (x / 2) * ps, xf = far(x, vw) * ps;
+            int v = 9 * near[xn] + 3 * near[xf] + 3 * other[xn] + other[xf];
+            out[x] = static_cast<uint8_t>(std::abs(flip - (v + 8) / 16));
+        }
+    }
+    return res;
+}
+
 CodeWord ReadCodeWordAt(BitMatrixCursor<PointT<double>>& cur, int expectedCluster)
 {
     auto np = NormalizedPattern<8, 17>(ViewOf(cur.readPattern<Runs>()));
@@ -490,7 +520,20 @@ Result Reader::decode(const BinaryBitmap& image) const
 
 Results Reader::decode(const BinaryBitmap& image, [[maybe_unused]] int maxSymbols) const
 {
-    return DoDecode(image, true, _opts.scanRotated(), _opts.reportErrors());
+    auto results = DoDecode(image, true, _opts.scanRotated(), _opts.reportErrors());
+    if (!results.empty()) return results;
+    // Nothing found: once more on the enlarged grey image.
+    auto enlarged = Enlarged(image);
+    if (enlarged.width() == 0) return results;
+    HybridBinarizer bitmap(enlarged);
+    results = DoDecode(bitmap, true, _opts.scanRotated(), _opts.reportErrors());
+    for (auto& r : results) {
+        auto p = r.position();
+        for (int i = 0; i < 4; ++i)
+            p[i] = {p[i].x / 2, p[i].y / 2};
+        r.setPosition(p);
+    }
+    return results;
 }
 
 } // namespace Ormix::Pdf417
