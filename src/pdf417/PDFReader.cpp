@@ -187,6 +187,57 @@ LumImage SampleLuminance(const ImageView& view, const UprightFrame& frame, int r
     return res;
 }
 
+// Follows a long edge of a symbol from the start pattern's outer corner along `right`, `out` pointing away from
+// the symbol: window by window, the outermost black pixel near the line predicted so far. The end of the edge (the
+// last window with black near the line) goes to `end`; false when the edge is too short to be a symbol's.
+bool TraceEdge(const BitMatrix& bits, PointF corner, PointF right, PointF out, double moduleSize, PointF& end)
+{
+    const double window = 6 * moduleSize, reach = 3 * moduleSize;
+    // Least-squares line e = a + b t through the edge points (t along `right`, e along `out`), from (0, 0).
+    double n = 1, st = 0, se = 0, stt = 0, ste = 0;
+    double lastT = 0;
+    int misses = 0;
+    const int windows = static_cast<int>(MAX_SYMBOL_MODULES * moduleSize / window);
+    for (int k = 0; k < windows && misses < 2; ++k) {
+        double t0 = 2 * moduleSize + k * window;
+        double det = n * stt - st * st;
+        double b = det > 1e-9 ? std::clamp((n * ste - st * se) / det, -0.35, 0.35) : 0;
+        double a = (se - b * st) / n;
+        double best = -1e9, bestT = 0, blackT = -1;
+        for (double t = t0; t < t0 + window; t += 1) {
+            double pred = a + b * t;
+            for (double e = pred + reach; e > pred - reach; e -= 0.5) {
+                PointF p = corner + t * right + e * out;
+                if (bits.isIn(p) && bits.get(p)) {
+                    blackT = t;
+                    if (e > best) {
+                        best = e;
+                        bestT = t;
+                    }
+                    break;
+                }
+            }
+        }
+        if (best == -1e9) {
+            ++misses;
+            continue;
+        }
+        misses = 0;
+        n += 1;
+        st += bestT;
+        se += best;
+        stt += bestT * bestT;
+        ste += bestT * best;
+        lastT = blackT + 3 * moduleSize;
+    }
+    if (lastT < 34 * moduleSize) return false;
+    double det = n * stt - st * st;
+    double b = det > 1e-9 ? (n * ste - st * se) / det : 0;
+    double a = (se - b * st) / n;
+    end = corner + lastT * right + (a + b * lastT) * out;
+    return IsPlausible(end);
+}
+
 // Reads a symbol once more from its levelled copy; an empty result when that does not decode. The outer corners
 // of the stop pattern found there (or estimated from the symbol width) go to stopCorners, in the detector's
 // matrix.
@@ -218,25 +269,42 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     // Without a stop pattern the slope of the rows is a guess: try a few around the start pattern's normal.
     const bool hasStop = v[2] != nullptr && v[3] != nullptr;
     constexpr double DEG = 3.14159265358979323846 / 180;
-    for (double tilt : {0., 4., -4., 8., -8.}) {
-        if (hasStop && tilt != 0) break;
-        frame = UprightFrameOf(bits, v, tilt * DEG);
-        if (!frame.toSource.isValid()) continue;
-        if (budget < frame.width * frame.height) break;
+    auto attempt = [&](const Detector::Vertices& vertices, double tilt) -> DecoderResult {
+        frame = UprightFrameOf(bits, vertices, tilt * DEG);
+        if (!frame.toSource.isValid()) return {};
+        if (budget < frame.width * frame.height) {
+            budget = 0;
+            return {};
+        }
         budget -= frame.width * frame.height;
         if (useLuminance) {
             auto lum = SampleLuminance(view, frame, detected.rotation, bits.width(), bits.height());
             HybridBinarizer binarizer(lum);
-            if (const BitMatrix* upright = binarizer.getBitMatrix()) {
-                auto res = decode(*upright);
-                if (res.isValid()) return res;
-            }
-        } else {
-            auto res = decode(SampleBits(bits, frame));
-            if (res.isValid()) return res;
+            if (const BitMatrix* upright = binarizer.getBitMatrix()) return decode(*upright);
+            return {};
         }
+        return decode(SampleBits(bits, frame));
+    };
+    for (double tilt : {0., 4., -4., 8., -8.}) {
+        if (hasStop && tilt != 0) break;
+        auto res = attempt(v, tilt);
+        if (res.isValid()) return res;
+        if (budget <= 0) return {};
     }
-    return {};
+    if (hasStop) return {};
+    // The far side's slope and height unknown (strong perspective): take the corners where the symbol's top and
+    // bottom edges, followed from the start pattern, end.
+    Detector::Vertices traced = v;
+    PointF tl = v[0].value(), bl = v[1].value();
+    double moduleSize = distance(PointF(v[4].value()), tl) / 17;
+    auto down = normalized(bl - tl);
+    PointF right(down.y, -down.x);
+    PointF tr, br;
+    if (!TraceEdge(bits, tl, right, -1 * down, moduleSize, tr) || !TraceEdge(bits, bl, right, down, moduleSize, br))
+        return {};
+    traced[2] = ResultPoint(tr);
+    traced[3] = ResultPoint(br);
+    return attempt(traced, 0);
 }
 
 void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
@@ -529,8 +597,7 @@ Results Reader::decode(const BinaryBitmap& image, [[maybe_unused]] int maxSymbol
     results = DoDecode(bitmap, true, _opts.scanRotated(), _opts.reportErrors());
     for (auto& r : results) {
         auto p = r.position();
-        for (int i = 0; i < 4; ++i)
-            p[i] = {p[i].x / 2, p[i].y / 2};
+        for (int i = 0; i < 4; ++i) p[i] = {p[i].x / 2, p[i].y / 2};
         r.setPosition(p);
     }
     return results;
