@@ -396,9 +396,8 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
 // The grey image enlarged twice (bilinear), inverted for a light-on-dark pass: binarized on its own, its thin
 // bars of small or blurred modules survive where the image's own matrix lost them. Empty when the image has no
 // luminance or is too large to enlarge.
-LumImage Enlarged(const BinaryBitmap& image)
+LumImage Enlarged(const ImageView& view, bool inverted)
 {
-    const ImageView& view = image.buffer();
     constexpr int MAX_SOURCE_PIXELS = 2'500'000;
     if (!view.data() || (view.pixStride() != 1 && view.format() == ImageFormat::None) ||
         static_cast<long long>(view.width()) * view.height() > MAX_SOURCE_PIXELS)
@@ -406,7 +405,7 @@ LumImage Enlarged(const BinaryBitmap& image)
     const int vw = view.width(), vh = view.height();
     const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
     LumImage res(2 * vw, 2 * vh);
-    const int flip = image.inverted() ? 255 : 0;
+    const int flip = inverted ? 255 : 0;
     const int ps = view.pixStride();
     // Output pixel centres lie a quarter of a source pixel from the nearest source centre: weights 3/4 and 1/4.
     auto far = [](int i, int n) { return std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, n - 1); };
@@ -418,6 +417,37 @@ LumImage Enlarged(const BinaryBitmap& image)
             int xn = (x / 2) * ps, xf = far(x, vw) * ps;
             int v = 9 * near[xn] + 3 * near[xf] + 3 * other[xn] + other[xf];
             out[x] = static_cast<uint8_t>(std::abs(flip - (v + 8) / 16));
+        }
+    }
+    return res;
+}
+
+// The grey image with its edges steepened (an unsharp mask over a Gaussian of one pixel), which restores some of
+// the contrast of blurred thin bars.
+LumImage Sharpened(const ImageView& view)
+{
+    const int w = view.width(), h = view.height(), ps = view.pixStride();
+    const int channel = ps == 1 ? 0 : greenIndex(view.format());
+    constexpr std::array<int, 5> KERNEL = {1, 4, 6, 4, 1};
+    std::vector<int> rows(static_cast<size_t>(w) * h); // blurred along the rows, times 16
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = view.data(0, y) + channel;
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = 0; k < 5; ++k) sum += KERNEL[k] * in[std::clamp(x + k - 2, 0, w - 1) * ps];
+            rows[static_cast<size_t>(y) * w + x] = sum;
+        }
+    }
+    LumImage res(w, h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = view.data(0, y) + channel;
+        uint8_t* out = res.data(0, y);
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = 0; k < 5; ++k)
+                sum += KERNEL[k] * rows[static_cast<size_t>(std::clamp(y + k - 2, 0, h - 1)) * w + x];
+            int v = in[x * ps];
+            out[x] = static_cast<uint8_t>(std::clamp(2 * v - (sum + 128) / 256, 0, 255));
         }
     }
     return res;
@@ -590,15 +620,24 @@ Results Reader::decode(const BinaryBitmap& image, [[maybe_unused]] int maxSymbol
 {
     auto results = DoDecode(image, true, _opts.scanRotated(), _opts.reportErrors());
     if (!results.empty()) return results;
-    // Nothing found: once more on the enlarged grey image.
-    auto enlarged = Enlarged(image);
-    if (enlarged.width() == 0) return results;
-    HybridBinarizer bitmap(enlarged);
-    results = DoDecode(bitmap, true, _opts.scanRotated(), _opts.reportErrors());
-    for (auto& r : results) {
-        auto p = r.position();
-        for (int i = 0; i < 4; ++i) p[i] = {p[i].x / 2, p[i].y / 2};
-        r.setPosition(p);
+    // Nothing found: once more on the grey image enlarged twice, then on that of the sharpened image.
+    const ImageView& view = image.buffer();
+    constexpr long long MAX_SOURCE_PIXELS = 2'500'000;
+    if (!view.data() || (view.pixStride() != 1 && view.format() == ImageFormat::None) ||
+        static_cast<long long>(view.width()) * view.height() > MAX_SOURCE_PIXELS)
+        return results;
+    for (bool sharpen : {false, true}) {
+        LumImage sharpened;
+        if (sharpen) sharpened = Sharpened(view);
+        auto enlarged = Enlarged(sharpen ? ImageView(sharpened) : view, image.inverted());
+        HybridBinarizer bitmap(enlarged);
+        results = DoDecode(bitmap, true, _opts.scanRotated(), _opts.reportErrors());
+        for (auto& r : results) {
+            auto p = r.position();
+            for (int i = 0; i < 4; ++i) p[i] = {p[i].x / 2, p[i].y / 2};
+            r.setPosition(p);
+        }
+        if (!results.empty()) break;
     }
     return results;
 }
