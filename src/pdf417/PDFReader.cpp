@@ -622,8 +622,8 @@ Results Reader::decode(const BinaryBitmap& image, [[maybe_unused]] int maxSymbol
     if (!results.empty()) return results;
     // Nothing found: once more on the grey image enlarged twice, then on that of the sharpened image.
     const ImageView& view = image.buffer();
-    constexpr long long MAX_SOURCE_PIXELS = 2'500'000;
-    if (!view.data() || (view.pixStride() != 1 && view.format() == ImageFormat::None) ||
+    constexpr long long MAX_SOURCE_PIXELS = 1'500'000;
+    if (!_opts.thoroughSearch() || !view.data() || (view.pixStride() != 1 && view.format() == ImageFormat::None) ||
         static_cast<long long>(view.width()) * view.height() > MAX_SOURCE_PIXELS)
         return results;
     for (bool sharpen : {false, true}) {
@@ -631,6 +631,14 @@ Results Reader::decode(const BinaryBitmap& image, [[maybe_unused]] int maxSymbol
         if (sharpen) sharpened = Sharpened(view);
         auto enlarged = Enlarged(sharpen ? ImageView(sharpened) : view, image.inverted());
         HybridBinarizer bitmap(enlarged);
+        if (!sharpen) {
+            // Sharpening only helps where the enlarged image already shows a start pattern somewhere.
+            const BitMatrix* bits = bitmap.getBitMatrix();
+            if (!bits || !(HasStartPattern(*bits, false) || (_opts.scanRotated() && HasStartPattern(*bits, true)))) {
+                results = {};
+                break;
+            }
+        }
         results = DoDecode(bitmap, true, _opts.scanRotated(), _opts.reportErrors());
         for (auto& r : results) {
             auto p = r.position();
