@@ -193,6 +193,8 @@ LumImage SampleLuminance(const ImageView& view, const UprightFrame& frame, int r
 bool TraceEdge(const BitMatrix& bits, PointF corner, PointF right, PointF out, double moduleSize, PointF& end)
 {
     const double window = 6 * moduleSize, reach = 3 * moduleSize;
+    // Pixel steps, coarser for large modules: at most 12 x 24 samples per window.
+    const double tStep = std::max(1.0, moduleSize / 2), eStep = std::max(0.5, moduleSize / 4);
     // Least-squares line e = a + b t through the edge points (t along `right`, e along `out`), from (0, 0).
     double n = 1, st = 0, se = 0, stt = 0, ste = 0;
     double lastT = 0;
@@ -204,9 +206,9 @@ bool TraceEdge(const BitMatrix& bits, PointF corner, PointF right, PointF out, d
         double b = det > 1e-9 ? std::clamp((n * ste - st * se) / det, -0.35, 0.35) : 0;
         double a = (se - b * st) / n;
         double best = -1e9, bestT = 0, blackT = -1;
-        for (double t = t0; t < t0 + window; t += 1) {
+        for (double t = t0; t < t0 + window; t += tStep) {
             double pred = a + b * t;
-            for (double e = pred + reach; e > pred - reach; e -= 0.5) {
+            for (double e = pred + reach; e > pred - reach; e -= eStep) {
                 PointF p = corner + t * right + e * out;
                 if (bits.isIn(p) && bits.get(p)) {
                     blackT = t;
@@ -294,9 +296,12 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     if (hasStop) return {};
     // The far side's slope and height unknown (strong perspective): take the corners where the symbol's top and
     // bottom edges, followed from the start pattern, end.
+    for (int i : {0, 1, 4})
+        if (v[i] == nullptr) return {};
     Detector::Vertices traced = v;
     PointF tl = v[0].value(), bl = v[1].value();
     double moduleSize = distance(PointF(v[4].value()), tl) / 17;
+    if (!(moduleSize >= 0.5) || distance(tl, bl) < 1) return {};
     auto down = normalized(bl - tl);
     PointF right(down.y, -down.x);
     PointF tr, br;
