@@ -199,4 +199,27 @@ void LumImagePyramid::addLayer(int factor)
     }
 }
 
+LumImage UpscaledTwice(const ImageView& view, bool inverted)
+{
+    const int vw = view.width(), vh = view.height();
+    if (!view.data() || vw < 2 || vh < 2 || (view.pixStride() != 1 && view.format() == ImageFormat::None)) return {};
+    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
+    const int ps = view.pixStride();
+    const int flip = inverted ? 255 : 0;
+    LumImage res(2 * vw, 2 * vh);
+    // Output pixel centres lie a quarter of a source pixel from the nearest source centre: weights 3/4 and 1/4.
+    auto far = [](int i, int n) { return std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, n - 1); };
+    for (int y = 0; y < 2 * vh; ++y) {
+        const std::uint8_t* near = view.data(0, y / 2) + channel;
+        const std::uint8_t* other = view.data(0, far(y, vh)) + channel;
+        std::uint8_t* out = res.data(0, y);
+        for (int x = 0; x < 2 * vw; ++x) {
+            const int xn = (x / 2) * ps, xf = far(x, vw) * ps;
+            const int v = 9 * near[xn] + 3 * near[xf] + 3 * other[xn] + other[xf];
+            out[x] = static_cast<std::uint8_t>(std::abs(flip - (v + 8) / 16));
+        }
+    }
+    return res;
+}
+
 } // namespace Ormix

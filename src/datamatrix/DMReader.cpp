@@ -3,6 +3,8 @@
  */
 #include "DMReader.h"
 
+#include "LumImagePyramid.h"
+
 #include "BinaryBitmap.h"
 #include "DMDecoder.h"
 #include "DMDetector.h"
@@ -75,32 +77,6 @@ BitMatrix SampleLuminance(const ImageView& view, int width, int height, const Pe
             bool dark = samples[static_cast<std::size_t>(y) * width + x] <= threshold;
             res.set(x, y, dark != inverted);
         }
-    return res;
-}
-
-// The luminance of the view at twice its width and height, bilinearly interpolated.
-Image Upscaled(const ImageView& view)
-{
-    const int w = view.width(), h = view.height();
-    if (w < 2 || h < 2 || !view.data()) return {};
-    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
-    Image res(2 * w, 2 * h, ImageFormat::Lum);
-    std::uint8_t* out = res.data();
-    for (int y = 0; y < 2 * h; ++y) {
-        // output pixel centres map to (x + 0.5) / 2 - 0.5 in the input
-        double fy = std::clamp((y + 0.5) / 2 - 0.5, 0.0, h - 1.0);
-        int y0 = std::min(static_cast<int>(fy), h - 2);
-        double wy = fy - y0;
-        for (int x = 0; x < 2 * w; ++x) {
-            double fx = std::clamp((x + 0.5) / 2 - 0.5, 0.0, w - 1.0);
-            int x0 = std::min(static_cast<int>(fx), w - 2);
-            double wx = fx - x0;
-            auto px = [&](int xx, int yy) { return view.data(xx, yy)[channel]; };
-            double v = (1 - wy) * ((1 - wx) * px(x0, y0) + wx * px(x0 + 1, y0)) +
-                       wy * ((1 - wx) * px(x0, y0 + 1) + wx * px(x0 + 1, y0 + 1));
-            out[static_cast<std::size_t>(y) * 2 * w + x] = static_cast<std::uint8_t>(v + 0.5);
-        }
-    }
     return res;
 }
 
@@ -205,7 +181,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     const bool upscale = pixels <= 320 * 240 || (pixels <= 640 * 480 && smallModules());
     if (upscale && (maxSymbols <= 0 || static_cast<int>(results.size()) < maxSymbols) &&
         (!anyValid(results) || !image.inverted())) {
-        Image up = Upscaled(image.view());
+        LumImage up = UpscaledTwice(image.view());
         if (up.width() == 0) return results;
         Results more = read(HybridBinarizer(up), 2);
         if (!anyValid(results) && anyValid(more)) results.clear();

@@ -3,6 +3,8 @@
  */
 #include "PDFReader.h"
 
+#include "LumImagePyramid.h"
+
 #include "BinaryBitmap.h"
 #include "BitMatrix.h"
 #include "DecoderResult.h"
@@ -404,27 +406,8 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
 LumImage Enlarged(const ImageView& view, bool inverted)
 {
     constexpr int MAX_SOURCE_PIXELS = 2'500'000;
-    if (!view.data() || (view.pixStride() != 1 && view.format() == ImageFormat::None) ||
-        static_cast<long long>(view.width()) * view.height() > MAX_SOURCE_PIXELS)
-        return {};
-    const int vw = view.width(), vh = view.height();
-    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
-    LumImage res(2 * vw, 2 * vh);
-    const int flip = inverted ? 255 : 0;
-    const int ps = view.pixStride();
-    // Output pixel centres lie a quarter of a source pixel from the nearest source centre: weights 3/4 and 1/4.
-    auto far = [](int i, int n) { return std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, n - 1); };
-    for (int y = 0; y < 2 * vh; ++y) {
-        const uint8_t* near = view.data(0, y / 2) + channel;
-        const uint8_t* other = view.data(0, far(y, vh)) + channel;
-        uint8_t* out = res.data(0, y);
-        for (int x = 0; x < 2 * vw; ++x) {
-            int xn = (x / 2) * ps, xf = far(x, vw) * ps;
-            int v = 9 * near[xn] + 3 * near[xf] + 3 * other[xn] + other[xf];
-            out[x] = static_cast<uint8_t>(std::abs(flip - (v + 8) / 16));
-        }
-    }
-    return res;
+    if (static_cast<long long>(view.width()) * view.height() > MAX_SOURCE_PIXELS) return {};
+    return UpscaledTwice(view, inverted);
 }
 
 // The grey image with its edges steepened (an unsharp mask over a Gaussian of one pixel), which restores some of
