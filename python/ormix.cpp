@@ -355,31 +355,11 @@ PYBIND11_MODULE(_ormix, m)
     // --- enums ---
     py::enum_<BarcodeFormat> format(m, "BarcodeFormat", "A symbology; members combine with | into BarcodeFormats.");
     for (auto f : BarcodeFormats(BarcodeFormat::AllFormats)) {
-        // The member names are the C++ enumerator names (QRCode, EAN13, DataBarExpanded, ...).
-        static const std::pair<BarcodeFormat, const char*> names[] = {
-            {BarcodeFormat::Aztec, "Aztec"},
-            {BarcodeFormat::Codabar, "Codabar"},
-            {BarcodeFormat::Code39, "Code39"},
-            {BarcodeFormat::Code93, "Code93"},
-            {BarcodeFormat::Code128, "Code128"},
-            {BarcodeFormat::DataBar, "DataBar"},
-            {BarcodeFormat::DataBarExpanded, "DataBarExpanded"},
-            {BarcodeFormat::DataMatrix, "DataMatrix"},
-            {BarcodeFormat::EAN8, "EAN8"},
-            {BarcodeFormat::EAN13, "EAN13"},
-            {BarcodeFormat::ITF, "ITF"},
-            {BarcodeFormat::MaxiCode, "MaxiCode"},
-            {BarcodeFormat::PDF417, "PDF417"},
-            {BarcodeFormat::QRCode, "QRCode"},
-            {BarcodeFormat::UPCA, "UPCA"},
-            {BarcodeFormat::UPCE, "UPCE"},
-            {BarcodeFormat::MicroQRCode, "MicroQRCode"},
-            {BarcodeFormat::rMQRCode, "rMQRCode"},
-            {BarcodeFormat::DXFilmEdge, "DXFilmEdge"},
-            {BarcodeFormat::DataBarLimited, "DataBarLimited"},
-        };
-        for (auto& [value, name] : names)
-            if (value == f) format.value(name, f);
+        // The member names are the C++ enumerator names (QRCode, EAN13, DataBarExpanded, ...): the display names
+        // without their hyphens.
+        std::string name = ToString(f);
+        std::erase(name, '-');
+        format.value(name.c_str(), f);
     }
     format.value("NONE", BarcodeFormat::None)
         .value("LinearCodes", BarcodeFormat::LinearCodes)
