@@ -5,6 +5,10 @@
 
 #include "../Reader.h"
 
+namespace Ormix {
+class BitMatrix;
+}
+
 namespace Ormix::QRCode {
 
 /// Reads QR Code, Micro QR Code and rMQR Code symbols (as far as the options' formats ask for them; an empty
@@ -19,7 +23,13 @@ public:
     /// Up to maxSymbols symbols (0: no limit), in the order found.
     Results decode(const BinaryBitmap& image, int maxSymbols) const override;
 
+    /// The largest image (in pixels) searched at twice its size when nothing was found at its own.
+    static constexpr long long MaxUpscaledPixels = 2400LL * 2400;
+
 protected:
+    /// The symbols of one binarized image.
+    Results decode(const BitMatrix* binImg, int maxSymbols) const;
+
     /// The symbol of a pure image, through the pure-symbol detectors.
     Result decodePure(const BinaryBitmap& image) const override;
 };
