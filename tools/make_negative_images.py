@@ -47,10 +47,9 @@ def make(index, out):
             args += ["-rotate", str(rng.uniform(-30, 30)), "-gravity", "center", "-extent", "%dx%d" % (w, h)]
     elif kind == 2:  # stripes at an angle
         period = rng.randint(2, 40)
-        duty = rng.randint(1, period)
-        args = ["-size", "%dx%d" % (period, period), "xc:white", "-fill", "black",
-                "-draw", "rectangle 0,0 %d,%d" % (duty - 1, period), "-write", "mpr:s", "+delete",
-                "-size", "%dx%d" % (2 * w, 2 * h), "tile:mpr:s", "-rotate", str(rng.uniform(0, 180)),
+        duty = rng.randint(1, period - 1) if period > 1 else 1
+        args = ["-size", "%dx1" % (2 * w), "xc:white", "-fx", "i %% %d < %d ? 0 : 1" % (period, duty),
+                "-scale", "%dx%d!" % (2 * w, 2 * h), "-rotate", str(rng.uniform(0, 180)),
                 "-gravity", "center", "-crop", "%dx%d+0+0" % (w, h), "+repage"]
     elif kind == 3:  # noise
         args = seed + ["-size", "%dx%d" % (w, h), "xc:gray50",
@@ -63,10 +62,8 @@ def make(index, out):
                 "-scale", "%dx%d!" % (w, h)]
     elif kind == 5:  # checkerboards and grids of several cell sizes
         cell = rng.randint(2, 30)
-        args = ["-size", "%dx%d" % (2 * cell, 2 * cell), "xc:white", "-fill", "black",
-                "-draw", "rectangle 0,0 %d,%d" % (cell - 1, cell - 1),
-                "-draw", "rectangle %d,%d %d,%d" % (cell, cell, 2 * cell - 1, 2 * cell - 1), "-write", "mpr:c",
-                "+delete", "-size", "%dx%d" % (w, h), "tile:mpr:c"]
+        args = ["-size", "%dx%d" % (w // cell + 1, h // cell + 1), "xc:white", "-fx", "(i + j) % 2",
+                "-scale", "%d%%" % (100 * cell), "-crop", "%dx%d+0+0" % (w, h), "+repage"]
         if rng.random() < 0.5:
             args += ["-distort", "SRT", str(rng.uniform(0, 90))]
     elif kind == 6:  # thresholded texture: blobs and speckles, black on white

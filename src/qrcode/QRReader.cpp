@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Ormix::QRCode {
 
@@ -40,35 +41,38 @@ Result Reader::decodePure(const BinaryBitmap& image) const
 
 namespace {
 
-// The luminance of the view at twice its width and height, bilinearly interpolated (in fixed point: the weights
-// of an output pixel are 1/4 and 3/4 of its neighbours in the input).
-Image Upscaled(const ImageView& view)
+// The luminance of the view at `factor` times its width and height, bilinearly interpolated (in fixed point, the
+// weights in 1/(2 factor) steps).
+Image Upscaled(const ImageView& view, int factor)
 {
     const int w = view.width(), h = view.height();
-    if (w < 2 || h < 2 || !view.data()) return {};
+    if (w < 2 || h < 2 || !view.data() || factor < 2) return {};
     const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
-    Image res(2 * w, 2 * h, ImageFormat::Lum);
-    std::uint8_t* out = res.data();
-    // output pixel 2i + k (k = 0, 1) lies at i - 1/4 + k/2 in the input: between i - 1 and i, or i and i + 1
-    auto neighbours = [](int o, int n, int& a, int& b) {
-        int i = o / 2;
-        a = o % 2 ? i : std::max(i - 1, 0);
-        b = o % 2 ? std::min(i + 1, n - 1) : i;
-        return o % 2 ? 1 : 3; // the weight of b in quarters
+    const int ps = view.pixStride();
+    const int one = 2 * factor; // output pixel o lies at (2 o + 1 - factor) / one in the input
+    struct Tap
+    {
+        int a, b, wb; // the neighbours and the weight of b, in 1/one
     };
-    for (int y = 0; y < 2 * h; ++y) {
-        int y0, y1;
-        const int wy = neighbours(y, h, y0, y1);
-        const std::uint8_t* r0 = view.data(0, y0) + channel;
-        const std::uint8_t* r1 = view.data(0, y1) + channel;
-        const int ps = view.pixStride();
-        for (int x = 0; x < 2 * w; ++x) {
-            int x0, x1;
-            const int wx = neighbours(x, w, x0, x1);
-            int top = (4 - wx) * r0[x0 * ps] + wx * r0[x1 * ps];
-            int bottom = (4 - wx) * r1[x0 * ps] + wx * r1[x1 * ps];
-            out[static_cast<std::size_t>(y) * 2 * w + x] =
-                static_cast<std::uint8_t>(((4 - wy) * top + wy * bottom + 8) / 16);
+    auto taps = [&](int n) {
+        std::vector<Tap> res(static_cast<std::size_t>(n) * factor);
+        for (int o = 0; o < n * factor; ++o) {
+            int pos = std::clamp(2 * o + 1 - factor, 0, (n - 1) * one);
+            int a = std::min(pos / one, n - 2);
+            res[o] = {a, a + 1, pos - a * one};
+        }
+        return res;
+    };
+    const auto xs = taps(w), ys = taps(h);
+    Image res(factor * w, factor * h, ImageFormat::Lum);
+    std::uint8_t* out = res.data();
+    for (const auto& ty : ys) {
+        const std::uint8_t* r0 = view.data(0, ty.a) + channel;
+        const std::uint8_t* r1 = view.data(0, ty.b) + channel;
+        for (const auto& tx : xs) {
+            int top = (one - tx.wb) * r0[tx.a * ps] + tx.wb * r0[tx.b * ps];
+            int bottom = (one - tx.wb) * r1[tx.a * ps] + tx.wb * r1[tx.b * ps];
+            *out++ = static_cast<std::uint8_t>(((one - ty.wb) * top + ty.wb * bottom + one * one / 2) / (one * one));
         }
     }
     return res;
@@ -80,19 +84,20 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 {
     Results results = decode(image.getBitMatrix(), maxSymbols);
     // Modules under 2.5 pixels are too small for the finder search and the sampling: when nothing was found, the
-    // image is searched again at twice its size, interpolated and binarized anew.
-    if (!results.empty() || !_opts.thoroughSearch() || image.width() < 21 || image.height() < 21 ||
-        static_cast<long long>(image.width()) * image.height() > MaxUpscaledPixels / 4)
-        return results;
-    Image up = Upscaled(image.view());
-    if (up.width() == 0) return results;
-    HybridBinarizer upBitmap(up);
-    if (image.inverted()) upBitmap.invert();
-    results = decode(upBitmap.getBitMatrix(), maxSymbols);
-    for (auto& r : results) {
-        auto q = r.position();
-        for (int i = 0; i < 4; ++i) q[i] = PointI(q[i].x / 2, q[i].y / 2);
-        r.setPosition(q);
+    // image is searched again at twice, then three times its size, interpolated and binarized anew.
+    if (!_opts.thoroughSearch() || image.width() < 21 || image.height() < 21) return results;
+    for (int factor = 2; factor <= 3 && results.empty(); ++factor) {
+        if (static_cast<long long>(image.width()) * image.height() * factor * factor > MaxUpscaledPixels) break;
+        Image up = Upscaled(image.view(), factor);
+        if (up.width() == 0) break;
+        HybridBinarizer upBitmap(up);
+        if (image.inverted()) upBitmap.invert();
+        results = decode(upBitmap.getBitMatrix(), maxSymbols);
+        for (auto& r : results) {
+            auto q = r.position();
+            for (int i = 0; i < 4; ++i) q[i] = PointI(q[i].x / factor, q[i].y / factor);
+            r.setPosition(q);
+        }
     }
     return results;
 }

@@ -23,7 +23,7 @@ public:
     /// Up to maxSymbols symbols (0: no limit), in the order found.
     Results decode(const BinaryBitmap& image, int maxSymbols) const override;
 
-    /// The largest image (in pixels) searched at twice its size when nothing was found at its own.
+    /// The largest upscaled image (in pixels) searched when nothing was found at the image's own size.
     static constexpr long long MaxUpscaledPixels = 2400LL * 2400;
 
 protected:
