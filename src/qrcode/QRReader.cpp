@@ -91,8 +91,9 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         Image up = Upscaled(image.view(), factor);
         if (up.width() == 0) break;
         HybridBinarizer upBitmap(up);
+        const BitMatrix* upBits = upBitmap.getBitMatrix(); // before invert(), which flips only a computed matrix
         if (image.inverted()) upBitmap.invert();
-        results = decode(upBitmap.getBitMatrix(), maxSymbols);
+        results = decode(upBits, maxSymbols);
         for (auto& r : results) {
             auto q = r.position();
             for (int i = 0; i < 4; ++i) q[i] = PointI(q[i].x / factor, q[i].y / factor);

@@ -24,7 +24,7 @@ public:
     Results decode(const BinaryBitmap& image, int maxSymbols) const override;
 
     /// The largest upscaled image (in pixels) searched when nothing was found at the image's own size.
-    static constexpr long long MaxUpscaledPixels = 2400LL * 2400;
+    static constexpr long long MaxUpscaledPixels = 3600LL * 3600;
 
 protected:
     /// The symbols of one binarized image.
