@@ -12,8 +12,10 @@
 #include "QRBitMatrixParser.h"
 #include "QRDecoder.h"
 #include "QRDetector.h"
+#include "QRVersion.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -78,26 +80,48 @@ Image Upscaled(const ImageView& view, int factor)
     return res;
 }
 
+// Whether a symbol's modules measure under 3 pixels along its top edge.
+bool HasSmallModules(const Result& r)
+{
+    int number = std::atoi(r.version().c_str());
+    int modules = 0;
+    if (r.format() == BarcodeFormat::QRCode)
+        modules = 17 + 4 * number;
+    else if (r.format() == BarcodeFormat::MicroQRCode)
+        modules = 9 + 2 * number;
+    else
+        modules = Version::SymbolSize(number, Type::rMQR).x;
+    const auto& q = r.position();
+    return modules > 0 && distance(PointF(q[0]), PointF(q[1])) < 3.0 * modules;
+}
+
 } // namespace
 
 Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 {
     Results results = decode(image.getBitMatrix(), maxSymbols);
-    // Modules under 2.5 pixels are too small for the finder search and the sampling: when nothing was found, the
-    // image is searched again at twice, then three times its size, interpolated and binarized anew.
+    // Modules under 2.5 pixels are too small for the finder search and the sampling: when nothing was found, or
+    // only symbols with small modules (others like them may have been missed), the image is searched again at
+    // twice, then three times its size, interpolated and binarized anew, for the symbols not found yet.
+    auto limitReached = [&] { return maxSymbols && static_cast<int>(results.size()) >= maxSymbols; };
     if (!_opts.thoroughSearch() || image.width() < 21 || image.height() < 21) return results;
-    for (int factor = 2; factor <= 3 && results.empty(); ++factor) {
-        if (static_cast<long long>(image.width()) * image.height() * factor * factor > MaxUpscaledPixels) break;
+    const std::size_t atOwnSize = results.size();
+    for (int factor = 2; factor <= 3 && results.size() == atOwnSize; ++factor) {
+        if (limitReached() || !std::all_of(results.begin(), results.end(), HasSmallModules) ||
+            static_cast<long long>(image.width()) * image.height() * factor * factor > MaxUpscaledPixels)
+            break;
         Image up = Upscaled(image.view(), factor);
         if (up.width() == 0) break;
         HybridBinarizer upBitmap(up);
         const BitMatrix* upBits = upBitmap.getBitMatrix(); // before invert(), which flips only a computed matrix
         if (image.inverted()) upBitmap.invert();
-        results = decode(upBits, maxSymbols);
-        for (auto& r : results) {
+        for (auto& r : decode(upBits, maxSymbols)) {
             auto q = r.position();
             for (int i = 0; i < 4; ++i) q[i] = PointI(q[i].x / factor, q[i].y / factor);
             r.setPosition(q);
+            if (std::any_of(results.begin(), results.end(), [&r](const Result& o) { return o == r; })) continue;
+            results.push_back(std::move(r));
+            if (limitReached()) break;
         }
     }
     return results;
