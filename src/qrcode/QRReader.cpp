@@ -80,7 +80,7 @@ Image Upscaled(const ImageView& view, int factor)
     return res;
 }
 
-// Whether a symbol's modules measure under 3 pixels along its top edge.
+// Whether a symbol's modules measure under 4 pixels along its top edge.
 bool HasSmallModules(const Result& r)
 {
     int number = std::atoi(r.version().c_str());
@@ -92,7 +92,7 @@ bool HasSmallModules(const Result& r)
     else
         modules = Version::SymbolSize(number, Type::rMQR).x;
     const auto& q = r.position();
-    return modules > 0 && distance(PointF(q[0]), PointF(q[1])) < 3.0 * modules;
+    return modules > 0 && distance(PointF(q[0]), PointF(q[1])) < 4.0 * modules;
 }
 
 } // namespace
@@ -101,7 +101,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 {
     Results results = decode(image.getBitMatrix(), maxSymbols);
     // Modules under 2.5 pixels are too small for the finder search and the sampling: when nothing was found, or
-    // only symbols with small modules (others like them may have been missed), the image is searched again at
+    // only symbols with modules under 4 pixels (others like them may have been missed), the image is searched again at
     // twice, then three times its size, interpolated and binarized anew, for the symbols not found yet.
     auto limitReached = [&] { return maxSymbols && static_cast<int>(results.size()) >= maxSymbols; };
     if (!_opts.thoroughSearch() || image.width() < 21 || image.height() < 21) return results;
