@@ -115,7 +115,11 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         HybridBinarizer upBitmap(up);
         const BitMatrix* upBits = upBitmap.getBitMatrix(); // before invert(), which flips only a computed matrix
         if (image.inverted()) upBitmap.invert();
-        for (auto& r : decode(upBits, maxSymbols)) {
+        int finders = 0;
+        auto more = decode(upBits, maxSymbols, &finders);
+        // finder patterns of modules this small would have been found at twice the size already
+        if (finders == 0) factor = 3;
+        for (auto& r : more) {
             auto q = r.position();
             for (int i = 0; i < 4; ++i) q[i] = PointI(q[i].x / factor, q[i].y / factor);
             r.setPosition(q);
@@ -127,11 +131,12 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     return results;
 }
 
-Results Reader::decode(const BitMatrix* binImg, int maxSymbols) const
+Results Reader::decode(const BitMatrix* binImg, int maxSymbols, int* finderCount) const
 {
     if (!binImg) return {};
 
     auto allFPs = FindFinderPatterns(*binImg, _opts.thoroughSearch());
+    if (finderCount) *finderCount = static_cast<int>(allFPs.size());
     // smallest first, the order in which the single-finder symbols are tried
     std::sort(allFPs.begin(), allFPs.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
     std::vector<ConcentricPattern> usedFPs;

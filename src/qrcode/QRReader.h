@@ -27,8 +27,8 @@ public:
     static constexpr long long MaxUpscaledPixels = 3600LL * 3600;
 
 protected:
-    /// The symbols of one binarized image.
-    Results decode(const BitMatrix* binImg, int maxSymbols) const;
+    /// The symbols of one binarized image; the number of finder pattern candidates goes to finderCount if given.
+    Results decode(const BitMatrix* binImg, int maxSymbols, int* finderCount = nullptr) const;
 
     /// The symbol of a pure image, through the pure-symbol detectors.
     Result decodePure(const BinaryBitmap& image) const override;
