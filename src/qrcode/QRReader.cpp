@@ -106,7 +106,8 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     auto limitReached = [&] { return maxSymbols && static_cast<int>(results.size()) >= maxSymbols; };
     if (!_opts.thoroughSearch() || image.width() < 21 || image.height() < 21) return results;
     const std::size_t atOwnSize = results.size();
-    for (int factor = 2; factor <= 3 && results.size() == atOwnSize; ++factor) {
+    bool tryLarger = true;
+    for (int factor = 2; factor <= 3 && tryLarger && results.size() == atOwnSize; ++factor) {
         if (limitReached() || !std::all_of(results.begin(), results.end(), HasSmallModules) ||
             static_cast<long long>(image.width()) * image.height() * factor * factor > MaxUpscaledPixels)
             break;
@@ -115,10 +116,10 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         HybridBinarizer upBitmap(up);
         const BitMatrix* upBits = upBitmap.getBitMatrix(); // before invert(), which flips only a computed matrix
         if (image.inverted()) upBitmap.invert();
-        int finders = 0;
-        auto more = decode(upBits, maxSymbols, &finders);
-        // finder patterns of modules this small would have been found at twice the size already
-        if (finders == 0) factor = 3;
+        int smallestFinder = 0;
+        auto more = decode(upBits, maxSymbols, &smallestFinder);
+        // finder patterns of modules this small would have shown at twice the size already
+        tryLarger = smallestFinder > 0;
         for (auto& r : more) {
             auto q = r.position();
             for (int i = 0; i < 4; ++i) q[i] = PointI(q[i].x / factor, q[i].y / factor);
@@ -131,14 +132,14 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     return results;
 }
 
-Results Reader::decode(const BitMatrix* binImg, int maxSymbols, int* finderCount) const
+Results Reader::decode(const BitMatrix* binImg, int maxSymbols, int* smallestFinder) const
 {
     if (!binImg) return {};
 
     auto allFPs = FindFinderPatterns(*binImg, _opts.thoroughSearch());
-    if (finderCount) *finderCount = static_cast<int>(allFPs.size());
     // smallest first, the order in which the single-finder symbols are tried
     std::sort(allFPs.begin(), allFPs.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
+    if (smallestFinder) *smallestFinder = allFPs.empty() ? 0 : allFPs.front().size;
     std::vector<ConcentricPattern> usedFPs;
     Results results;
     auto isUsed = [&usedFPs](const ConcentricPattern& p) {

@@ -27,8 +27,9 @@ public:
     static constexpr long long MaxUpscaledPixels = 3600LL * 3600;
 
 protected:
-    /// The symbols of one binarized image; the number of finder pattern candidates goes to finderCount if given.
-    Results decode(const BitMatrix* binImg, int maxSymbols, int* finderCount = nullptr) const;
+    /// The symbols of one binarized image; the width of the smallest finder pattern candidate (0: none) goes to
+    /// smallestFinder if given.
+    Results decode(const BitMatrix* binImg, int maxSymbols, int* smallestFinder = nullptr) const;
 
     /// The symbol of a pure image, through the pure-symbol detectors.
     Result decodePure(const BinaryBitmap& image) const override;
