@@ -104,10 +104,12 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     // Modules under 2.5 pixels are too small for the finder search and the sampling: when nothing was found, or
     // only symbols with modules under 4 pixels (others like them may have been missed), the image is searched again at
     // twice, then three times its size, interpolated and binarized anew, for the symbols not found yet. Only
-    // images with at least one finder pattern candidate at their own size are searched so (which spares most
-    // images without symbols, and the other polarity of a clean image, the cost).
+    // images of up to 400 x 400 pixels and those with at least one finder pattern candidate at their own size are
+    // searched so (which spares most images without symbols, and the other polarity of a clean image, the cost).
     auto limitReached = [&] { return maxSymbols && static_cast<int>(results.size()) >= maxSymbols; };
-    if (!_opts.thoroughSearch() || image.width() < 21 || image.height() < 21 || smallestAtOwnSize == 0) return results;
+    const bool small = static_cast<long long>(image.width()) * image.height() <= 400 * 400;
+    if (!_opts.thoroughSearch() || image.width() < 21 || image.height() < 21 || (smallestAtOwnSize == 0 && !small))
+        return results;
     const std::size_t atOwnSize = results.size();
     bool tryLarger = true;
     for (int factor = 2; factor <= 3 && tryLarger && results.size() == atOwnSize; ++factor) {
