@@ -21,6 +21,7 @@ import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ET
+import shutil
 from collections import defaultdict
 
 import cv2
@@ -29,9 +30,12 @@ ap = argparse.ArgumentParser()
 ap.add_argument("--reader", required=True, help="the QRCompareRead executable")
 ap.add_argument("--corpus", required=True)
 ap.add_argument("--level", default="hard")
+ap.add_argument("--negative", help="a folder of images without barcodes (tools/make_negative_images.py): every "
+                "result on them is false")
 args = ap.parse_args()
 
 FORMATS = ("QRCode", "MicroQRCode", "rMQRCode")
+QUIRC = shutil.which("quirc-scanner") or shutil.which("quirc")
 entries = []
 for line in open(os.path.join(args.corpus, "manifest.jsonl")):
     e = json.loads(line)
@@ -169,20 +173,46 @@ opencv_qr = score(qr_entries, opencv)
 opencv_decodes = sum(v[0] for v in opencv_qr.values()) > 0 or any(opencv.values())
 
 n_qr = max(len(qr_entries), 1)
+
+
+def cell(v):
+    return "%d/%d %3.0f%%" % (v[0], v[1], 100.0 * v[0] / v[1]) if v[1] else "-"
+
+
 print("level %s: %d images (%d QR Code images)" % (args.level, len(entries), len(qr_entries)))
-print("%-12s %16s %16s %24s" % ("symbology", "Ormix found/exp", "ZBar found/exp",
-                                 "OpenCV found/exp" if opencv_decodes else "OpenCV located/exp"))
+print("quirc: %s" % ("not compared: Debian packages no quirc command-line tool (apt-cache search quirc finds none)"
+                     if not QUIRC else QUIRC))
+print("%-12s %16s %16s %24s" % ("symbology", "Ormix found", "ZBar found",
+                                 "OpenCV found" if opencv_decodes else "OpenCV located"))
 for f in FORMATS:
     o = ormix_all.get(f, [0, 0, 0])
     if f == "QRCode":
         z = zbar_qr.get(f, [0, 0, 0])
         c = opencv_qr.get(f, [0, 0, 0]) if opencv_decodes else located[f]
-        print("%-12s %10d/%-5d %10d/%-5d %18d/%-5d" % (f, o[0], o[1], z[0], z[1], c[0], c[1]))
+        print("%-12s %16s %16s %24s" % (f, cell(o), cell(z), cell(c)))
     else:
-        print("%-12s %10d/%-5d %16s %24s" % (f, o[0], o[1], "-", "-"))
+        print("%-12s %16s %16s %24s" % (f, cell(o), "-", "-"))
 print("false results: Ormix %d, ZBar %d, OpenCV %d" % (sum(v[2] for v in ormix_all.values()),
                                                       sum(v[2] for v in zbar_qr.values()),
                                                       sum(v[2] for v in opencv_qr.values())))
 print("ms per QR Code image: Ormix %.2f (inside ReadBarcodes) / %.2f (process), ZBar %.2f, OpenCV %.2f"
       % (ormix_inside / n_qr, ormix_wall * 1000 / n_qr,
          zbar_wall * 1000 / n_qr, opencv_wall * 1000 / n_qr))
+
+if args.negative:
+    names = sorted(n for n in os.listdir(args.negative) if n.lower().endswith((".png", ".jpg", ".jpeg", ".pgm")))
+    neg = []
+    for n in names:
+        path = os.path.join(tmp, "negative_" + n + ".pgm")
+        cv2.imwrite(path, cv2.imread(os.path.join(args.negative, n), cv2.IMREAD_GRAYSCALE))
+        neg.append(path)
+        back[path] = n
+    found, wall, inside = run_ormix(neg)
+    false_ormix = sorted((f, r) for f, rs in found.items() for r in rs)
+    out = subprocess.run(["zbarimg", "--xml", "-q", "-Sdisable", "-Sqrcode.enable"] + neg, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL).stdout
+    false_zbar = sum(1 for _ in ET.fromstring(out).iter("{%s}symbol" % ns["z"])) if out else 0
+    print("negative set %s: %d images without barcodes, false results: Ormix %d, ZBar %d; Ormix ms per image %.2f"
+          % (args.negative, len(neg), len(false_ormix), false_zbar, inside / max(len(neg), 1)))
+    for f, r in false_ormix:
+        print("  false: %s %s" % (f, "|".join(r)))

@@ -7,12 +7,17 @@
 #include "ConcentricFinder.h"
 #include "DecoderResult.h"
 #include "DetectorResult.h"
+#include "HybridBinarizer.h"
+#include "ImageView.h"
 #include "QRBitMatrixParser.h"
 #include "QRDecoder.h"
 #include "QRDetector.h"
+#include "QRVersion.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace Ormix::QRCode {
 
@@ -36,14 +41,110 @@ Result Reader::decodePure(const BinaryBitmap& image) const
     return Result(std::move(decoderResult), std::move(detectorResult), format);
 }
 
+namespace {
+
+// The luminance of the view at `factor` times its width and height, bilinearly interpolated (in fixed point, the
+// weights in 1/(2 factor) steps).
+Image Upscaled(const ImageView& view, int factor)
+{
+    const int w = view.width(), h = view.height();
+    if (w < 2 || h < 2 || !view.data() || factor < 2) return {};
+    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
+    const int ps = view.pixStride();
+    const int one = 2 * factor; // output pixel o lies at (2 o + 1 - factor) / one in the input
+    struct Tap
+    {
+        int a, b, wb; // the neighbours and the weight of b, in 1/one
+    };
+    auto taps = [&](int n) {
+        std::vector<Tap> res(static_cast<std::size_t>(n) * factor);
+        for (int o = 0; o < n * factor; ++o) {
+            int pos = std::clamp(2 * o + 1 - factor, 0, (n - 1) * one);
+            int a = std::min(pos / one, n - 2);
+            res[o] = {a, a + 1, pos - a * one};
+        }
+        return res;
+    };
+    const auto xs = taps(w), ys = taps(h);
+    Image res(factor * w, factor * h, ImageFormat::Lum);
+    std::uint8_t* out = res.data();
+    for (const auto& ty : ys) {
+        const std::uint8_t* r0 = view.data(0, ty.a) + channel;
+        const std::uint8_t* r1 = view.data(0, ty.b) + channel;
+        for (const auto& tx : xs) {
+            int top = (one - tx.wb) * r0[tx.a * ps] + tx.wb * r0[tx.b * ps];
+            int bottom = (one - tx.wb) * r1[tx.a * ps] + tx.wb * r1[tx.b * ps];
+            *out++ = static_cast<std::uint8_t>(((one - ty.wb) * top + ty.wb * bottom + one * one / 2) / (one * one));
+        }
+    }
+    return res;
+}
+
+// Whether a symbol's modules measure under 4 pixels along its top edge.
+bool HasSmallModules(const Result& r)
+{
+    int number = std::atoi(r.version().c_str());
+    int modules = 0;
+    if (r.format() == BarcodeFormat::QRCode)
+        modules = 17 + 4 * number;
+    else if (r.format() == BarcodeFormat::MicroQRCode)
+        modules = 9 + 2 * number;
+    else
+        modules = Version::SymbolSize(number, Type::rMQR).x;
+    const auto& q = r.position();
+    return modules > 0 && distance(PointF(q[0]), PointF(q[1])) < 4.0 * modules;
+}
+
+} // namespace
+
 Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 {
-    const BitMatrix* binImg = image.getBitMatrix();
+    int smallestAtOwnSize = 0;
+    Results results = decode(image.getBitMatrix(), maxSymbols, &smallestAtOwnSize);
+    // Modules under 2.5 pixels are too small for the finder search and the sampling: when nothing was found, or
+    // only symbols with modules under 4 pixels (others like them may have been missed), the image is searched again at
+    // twice, then three times its size, interpolated and binarized anew, for the symbols not found yet. Only
+    // images of up to 400 x 400 pixels and those with at least one finder pattern candidate at their own size are
+    // searched so (which spares most images without symbols, and the other polarity of a clean image, the cost).
+    auto limitReached = [&] { return maxSymbols && static_cast<int>(results.size()) >= maxSymbols; };
+    const bool small = static_cast<long long>(image.width()) * image.height() <= 400 * 400;
+    if (!_opts.thoroughSearch() || image.width() < 21 || image.height() < 21 || (smallestAtOwnSize == 0 && !small))
+        return results;
+    const std::size_t atOwnSize = results.size();
+    bool tryLarger = true;
+    for (int factor = 2; factor <= 3 && tryLarger && results.size() == atOwnSize; ++factor) {
+        if (limitReached() || !std::all_of(results.begin(), results.end(), HasSmallModules) ||
+            static_cast<long long>(image.width()) * image.height() * factor * factor > MaxUpscaledPixels)
+            break;
+        Image up = Upscaled(image.view(), factor);
+        if (up.width() == 0) break;
+        HybridBinarizer upBitmap(up);
+        const BitMatrix* upBits = upBitmap.getBitMatrix(); // before invert(), which flips only a computed matrix
+        if (image.inverted()) upBitmap.invert();
+        int smallestFinder = 0;
+        auto more = decode(upBits, maxSymbols, &smallestFinder);
+        // finder patterns of modules this small would have shown at twice the size already
+        tryLarger = smallestFinder > 0;
+        for (auto& r : more) {
+            auto q = r.position();
+            for (int i = 0; i < 4; ++i) q[i] = PointI(q[i].x / factor, q[i].y / factor);
+            r.setPosition(q);
+            if (std::any_of(results.begin(), results.end(), [&r](const Result& o) { return o == r; })) continue;
+            results.push_back(std::move(r));
+            if (limitReached()) break;
+        }
+    }
+    return results;
+}
+
+Results Reader::decode(const BitMatrix* binImg, int maxSymbols, int* smallestFinder) const
+{
     if (!binImg) return {};
 
     auto allFPs = FindFinderPatterns(*binImg, _opts.thoroughSearch());
     // smallest first, the order in which the single-finder symbols are tried
     std::sort(allFPs.begin(), allFPs.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
+    if (smallestFinder) *smallestFinder = allFPs.empty() ? 0 : allFPs.front().size;
     std::vector<ConcentricPattern> usedFPs;
     Results results;
     auto isUsed = [&usedFPs](const ConcentricPattern& p) {
