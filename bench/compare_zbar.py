@@ -16,12 +16,16 @@ import time
 import xml.etree.ElementTree as ET
 from collections import defaultdict
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from gtin_digits import upce_to_ean13  # noqa: E402
+
 ap = argparse.ArgumentParser()
 ap.add_argument("--ormix", required=True)
 ap.add_argument("--corpus", required=True)
 ap.add_argument("--level", default="hard")
 ap.add_argument("--formats", required=True)
 ap.add_argument("--repeat", type=int, default=1, help="timing runs; the fastest counts")
+ap.add_argument("--restrict", action="store_true", help="ormix reads only the compared formats")
 args = ap.parse_args()
 
 formats = args.formats.split(",")
@@ -73,13 +77,16 @@ def escaped(s):
 
 
 ZBAR_FORMATS = {"EAN-13": "EAN-13", "EAN-8": "EAN-8", "UPC-A": "UPC-A", "UPC-E": "UPC-E", "CODE-128": "Code128",
-                "CODE-39": "Code39", "CODE-93": "Code93", "Codabar": "Codabar", "I2/5": "ITF"}
+                "CODE-39": "Code39", "CODE-93": "Code93", "Codabar": "Codabar", "I2/5": "ITF",
+                "DataBar": "DataBar", "DataBar-Exp": "DataBarExpanded"}
 
 
 def zbar_candidates(zformat, text):
     """(format, text) pairs that the expected symbol may have for one zbar result."""
     fmt = ZBAR_FORMATS.get(zformat, zformat)
     cands = {(fmt, text), (fmt, escaped(text))}
+    if fmt == "DataBar" and text.startswith("01"):  # zbar prefixes the GTIN with its AI
+        cands.add((fmt, text[2:]))
     if fmt == "EAN-13" and text.startswith("0"):
         cands.add(("UPC-A", text[1:]))
     if fmt == "Code39":
@@ -90,22 +97,6 @@ def zbar_candidates(zformat, text):
                 cands.add((fmt, escaped(fa + text[len(t):])))
     return cands
 
-
-def upce_to_ean13(upce):
-    """The EAN-13 form in which ZBar reports a UPC-E symbol (number system, six digits, check digit)."""
-    if len(upce) != 8:
-        return None
-    d = upce[1:7]
-    last = d[5]
-    if last in "012":
-        body = d[0:2] + last + "0000" + d[2:5]
-    elif last == "3":
-        body = d[0:3] + "00000" + d[3:5]
-    elif last == "4":
-        body = d[0:4] + "00000" + d[4]
-    else:
-        body = d[0:5] + "0000" + last
-    return "0" + upce[0] + body + upce[7]
 
 
 def gs1_plain(text):
@@ -136,7 +127,7 @@ def score(results_per_file):
 
 
 # ormix
-t_ormix, out = timed([args.ormix, "read", "--json"] + files)
+t_ormix, out = timed([args.ormix, "read", "--json"] + (["--formats", args.formats] if args.restrict else []) + files)
 ormix_results = defaultdict(list)
 for line in out.decode("utf-8").splitlines():
     j = json.loads(line)

@@ -10,9 +10,14 @@
 #include "oned/ODCode128Reader.h"
 #include "oned/ODCode39Reader.h"
 #include "oned/ODCode93Reader.h"
+#include "oned/ODDXFilmEdgeReader.h"
+#include "oned/ODDataBarExpandedReader.h"
+#include "oned/ODDataBarLimitedReader.h"
+#include "oned/ODDataBarReader.h"
 #include "oned/ODITFReader.h"
 #include "oned/ODMultiUPCEANReader.h"
 #include "oned/ODReader.h"
+#include "pdf417/PDFReader.h"
 #include "qrcode/QRReader.h"
 
 namespace Ormix {
@@ -43,12 +48,15 @@ const ReaderTableRow ROWS[] = {
     {Code128, F::Linear, nullptr, MakeRow<OneD::Code128Reader>},
     {ITF, F::Linear, nullptr, MakeRow<OneD::ITFReader>},
     {Codabar, F::Linear, nullptr, MakeRow<OneD::CodabarReader>},
-    {DataBar | DataBarExpanded | DataBarLimited | DXFilmEdge, F::Linear, nullptr, nullptr},
+    {DataBar, F::Linear, nullptr, MakeRow<OneD::DataBarReader>},
+    {DataBarExpanded, F::Linear, nullptr, MakeRow<OneD::DataBarExpandedReader>},
+    {DataBarLimited, F::Linear, nullptr, MakeRow<OneD::DataBarLimitedReader>},
+    {DXFilmEdge, F::Linear, nullptr, MakeRow<OneD::DXFilmEdgeReader>},
     // the matrix codes
     {QRCode | MicroQRCode | rMQRCode, F::QRCode, Make<QRCode::Reader>, nullptr},
     {DataMatrix, F::DataMatrix, Make<DataMatrix::Reader>, nullptr},
     {Aztec, F::Aztec, Make<Aztec::Reader>, nullptr},
-    {PDF417, F::PDF417, nullptr, nullptr},
+    {PDF417, F::PDF417, Make<Pdf417::Reader>, nullptr},
     {MaxiCode, F::MaxiCode, Make<MaxiCode::Reader>, nullptr},
 };
 
