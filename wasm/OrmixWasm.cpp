@@ -154,9 +154,7 @@ void AppendHex(std::ostringstream& out, const ByteArray& bytes)
 
 const char* ErrorKind(const Error& e)
 {
-    return e.type() == Error::Format     ? "Format"
-           : e.type() == Error::Checksum ? "Checksum"
-                                         : "Unsupported";
+    return e.type() == Error::Format ? "Format" : e.type() == Error::Checksum ? "Checksum" : "Unsupported";
 }
 
 void AppendResult(std::ostringstream& out, const Result& r)
@@ -172,9 +170,11 @@ void AppendResult(std::ostringstream& out, const Result& r)
         out << (i ? "," : "") << '"' << corners[i] << "\":{\"x\":" << r.position()[i].x
             << ",\"y\":" << r.position()[i].y << '}';
     out << "},\"orientation\":" << r.orientation() << ",\"ecLevel\":" << JsonString(r.ecLevel())
-        << ",\"version\":" << JsonString(r.version()) << ",\"symbologyIdentifier\":"
-        << JsonString(r.symbologyIdentifier()) << ",\"contentType\":" << JsonString(ToString(r.contentType()))
-        << ",\"hasECI\":" << (r.hasECI() ? "true" : "false") << ",\"isMirrored\":" << (r.isMirrored() ? "true" : "false")
+        << ",\"version\":" << JsonString(r.version())
+        << ",\"symbologyIdentifier\":" << JsonString(r.symbologyIdentifier())
+        << ",\"contentType\":" << JsonString(ToString(r.contentType()))
+        << ",\"hasECI\":" << (r.hasECI() ? "true" : "false")
+        << ",\"isMirrored\":" << (r.isMirrored() ? "true" : "false")
         << ",\"isInverted\":" << (r.isInverted() ? "true" : "false")
         << ",\"readerInit\":" << (r.readerInit() ? "true" : "false") << ",\"lineCount\":" << r.lineCount()
         << ",\"sequenceIndex\":" << r.sequenceIndex() << ",\"sequenceSize\":" << r.sequenceSize()

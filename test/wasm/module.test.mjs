@@ -140,7 +140,7 @@ test('written symbols read back, as SVG and pixels', async () => {
     const w = await ormix.writeBarcode(format, text, options);
     assert.match(w.svg, /^<\?xml[^]*<svg [^]*<path /, format);
     assert.equal(w.image.data.length, w.width * w.height * 4);
-    if (options.width) assert.ok(w.width >= options.width, format);
+    if (options.width) assert.ok(w.width > (await ormix.writeBarcode(format, text)).width, `${format}: sized`);
     // a quiet zone around the natural-size matrix symbols, which are 1 pixel per module: scale up to read them
     const scale = w.width < 100 ? 4 : 1;
     const big = new Uint8Array(w.width * scale * w.height * scale);
