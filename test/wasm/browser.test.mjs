@@ -1,6 +1,7 @@
 // The scanning page in headless Chromium (the chromium on PATH), driven through its DevTools protocol over a pipe:
 // the page gets corpus images through its file input; the listed texts, the outline drawn over each symbol and
 // the absence of requests to other origins are checked, and a screenshot per image is kept as a test artifact.
+// The camera path reads a corpus image played as Chromium's fake camera.
 // Environment: ORMIX_WASM_SITE (default build/wasm/site), ORMIX_ARTIFACTS (default build/wasm/artifacts),
 // ORMIX_CORPUS, CHROMIUM (default chromium).
 import { test, before, after } from 'node:test';
@@ -10,7 +11,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const root = resolve(fileURLToPath(import.meta.url), '../../..');
 const site = process.env.ORMIX_WASM_SITE ?? join(root, 'build/wasm/site');
@@ -36,9 +37,9 @@ function serve() {
 
 // Chromium with its DevTools protocol on file descriptors 3 (commands) and 4 (answers and events).
 class Browser {
-  constructor() {
+  constructor(extraArgs) {
     this.profile = mkdtempSync(join(tmpdir(), 'ormix-chromium-'));
-    const args = ['--headless=new', '--remote-debugging-pipe', `--user-data-dir=${this.profile}`, '--no-first-run',
+    const args = [...extraArgs, '--headless=new', '--remote-debugging-pipe', `--user-data-dir=${this.profile}`, '--no-first-run',
       '--no-default-browser-check', '--disable-gpu', '--disable-extensions', '--mute-audio',
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--hide-scrollbars'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -80,14 +81,29 @@ class Browser {
   }
 }
 
-let server, origin, browser, page;
+// A grey image as a one-frame YUV 4:2:0 video file (even size, padded with white) for the fake camera.
+function y4m({ data, width, height }) {
+  const w = width + (width & 1), h = height + (height & 1);
+  const frame = Buffer.alloc(w * h * 3 / 2, 128);
+  frame.fill(255, 0, w * h);
+  for (let y = 0; y < height; ++y) frame.set(data.subarray(y * width, (y + 1) * width), y * w);
+  return Buffer.concat([Buffer.from(`YUV4MPEG2 W${w} H${h} F10:1 Ip A1:1 C420jpeg\nFRAME\n`), frame]);
+}
+
+let server, origin, browser, page, camera, profileFiles;
 const requests = [];
 
 before(async () => {
   assert.ok(existsSync(join(site, 'index.html')), `${site}: build the wasm preset first`);
   server = await serve();
   origin = `http://127.0.0.1:${server.address().port}`;
-  browser = new Browser();
+  const { decodePng } = await import(pathToFileURL(join(site, 'ormix/png.mjs')));
+  camera = manifest.find((m) => m.level === 'clean' && m.file.includes('/qrcode/') && m.symbols.length === 1);
+  profileFiles = mkdtempSync(join(tmpdir(), 'ormix-camera-'));
+  const video = join(profileFiles, 'camera.y4m');
+  writeFileSync(video, y4m(await decodePng(readFileSync(join(corpus, camera.file)))));
+  browser = new Browser(['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream',
+    `--use-file-for-fake-video-capture=${video}`]);
   const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
   page = (method, params) => browser.send(method, params, sessionId);
@@ -104,6 +120,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   server?.close();
+  if (profileFiles) rmSync(profileFiles, { recursive: true, force: true });
 });
 
 async function evaluate(expression) {
@@ -119,7 +136,7 @@ async function waitFor(state, timeoutMs = 60000) {
     const now = await evaluate('document.body.dataset.state');
     if (now === state) return;
     if (now === 'failed' || Date.now() > end)
-      throw new Error(`page state ${now}, waiting for ${state}: ${await evaluate('status.textContent')}\n${browser.stderr}`);
+      throw new Error(`page state ${now}, waiting for ${state}: ${await evaluate("document.getElementById('status').textContent")}\n${browser.stderr}`);
     await new Promise((ok) => setTimeout(ok, 50));
   }
 }
@@ -178,4 +195,21 @@ test('the page reads image files, lists the texts and outlines the symbols', asy
   }
   const foreign = requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('data:') && !u.startsWith('blob:'));
   assert.deepEqual(foreign, [], 'the page loads nothing from elsewhere');
+});
+
+test('the page reads camera frames', async () => {
+  await evaluate(`document.getElementById('camera').click()`);
+  const end = Date.now() + 30000;
+  let seen;
+  do {
+    await new Promise((ok) => setTimeout(ok, 200));
+    seen = await evaluate(inspect);
+  } while (Date.now() < end && !(seen.listed.length && /^camera: 1 /.test(await evaluate("document.getElementById('status').textContent"))));
+  assert.deepEqual(seen.listed, camera.symbols.map((s) => ({ format: s.format, text: s.text })),
+    await evaluate("document.getElementById('status').textContent"));
+  for (const [green, alpha] of seen.outlines[0].edges) assert.ok(green > 200 && alpha > 200, 'outline drawn');
+  const { data } = await page('Page.captureScreenshot', { format: 'png' });
+  writeFileSync(join(artifacts, 'scan-page-camera.png'), Buffer.from(data, 'base64'));
+  await evaluate(`document.getElementById('camera').click()`);
+  assert.equal(await evaluate(`document.getElementById('camera').textContent`), 'Start camera');
 });
