@@ -39,7 +39,7 @@ function asNative(r) {
   };
 }
 
-test('the clean corpus images of every symbology read as with the native library', async () => {
+test('the clean corpus images of every symbology read as with the native library', async (t) => {
   const files = clean.map(file);
   let out = '';
   try {
@@ -64,7 +64,7 @@ test('the clean corpus images of every symbology read as with the native library
     expected += m.symbols.filter((s) => results.some((r) => r.format === s.format && r.text === s.text)).length;
   }
   assert.ok(formats.size >= 10, 'the symbologies of the corpus are read');
-  console.log(`# ${clean.length} clean images: ${symbols} symbols (${[...formats].sort().join(', ')}), ${expected} of ` +
+  t.diagnostic(`${clean.length} clean images: ${symbols} symbols (${[...formats].sort().join(', ')}), ${expected} of ` +
     `${clean.reduce((n, m) => n + m.symbols.length, 0)} as in the manifest, identical to the native library`);
 });
 
