@@ -201,10 +201,13 @@ test('the page reads camera frames', async () => {
   await evaluate(`document.getElementById('camera').click()`);
   const end = Date.now() + 30000;
   let seen;
-  do {
+  for (;;) {
     await new Promise((ok) => setTimeout(ok, 200));
+    // the status first: once it tells of a camera frame, the list shows that frame's results
+    const status = await evaluate("document.getElementById('status').textContent");
     seen = await evaluate(inspect);
-  } while (Date.now() < end && !(seen.listed.length && /^camera: 1 /.test(await evaluate("document.getElementById('status').textContent"))));
+    if (/^camera: [1-9]/.test(status) || Date.now() > end) break;
+  }
   assert.deepEqual(seen.listed, camera.symbols.map((s) => ({ format: s.format, text: s.text })),
     await evaluate("document.getElementById('status').textContent"));
   for (const [green, alpha] of seen.outlines[0].edges) assert.ok(green > 200 && alpha > 200, 'outline drawn');
