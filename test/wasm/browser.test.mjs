@@ -40,7 +40,7 @@ class Browser {
   constructor(extraArgs) {
     this.profile = mkdtempSync(join(tmpdir(), 'ormix-chromium-'));
     const args = [...extraArgs, '--headless=new', '--remote-debugging-pipe', `--user-data-dir=${this.profile}`, '--no-first-run',
-      '--no-default-browser-check', '--disable-gpu', '--disable-extensions', '--mute-audio',
+      '--no-default-browser-check', '--disable-gpu', '--disable-dev-shm-usage', '--disable-extensions', '--mute-audio',
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--hide-scrollbars'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     this.proc = spawn(process.env.CHROMIUM ?? 'chromium', [...args, 'about:blank'],
