@@ -15,6 +15,7 @@ packages=(
     clang clang-format locales
     # independent readers and writers used as oracles
     zbar-tools dmtx-utils zint
+    emscripten nodejs chromium $(command -v npm >/dev/null || echo npm) # the WebAssembly build and its tests
 )
 
 # peers of the comparison scripts in bench/
