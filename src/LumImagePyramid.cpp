@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace Ormix {
 
@@ -199,24 +200,39 @@ void LumImagePyramid::addLayer(int factor)
     }
 }
 
-LumImage UpscaledTwice(const ImageView& view, bool inverted)
+LumImage Upscaled(const ImageView& view, int factor, bool inverted)
 {
-    const int vw = view.width(), vh = view.height();
-    if (!view.data() || vw < 2 || vh < 2 || (view.pixStride() != 1 && view.format() == ImageFormat::None)) return {};
+    const int w = view.width(), h = view.height();
+    if (w < 2 || h < 2 || !view.data() || factor < 2 || (view.pixStride() != 1 && view.format() == ImageFormat::None))
+        return {};
     const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
     const int ps = view.pixStride();
     const int flip = inverted ? 255 : 0;
-    LumImage res(2 * vw, 2 * vh);
-    // Output pixel centres lie a quarter of a source pixel from the nearest source centre: weights 3/4 and 1/4.
-    auto far = [](int i, int n) { return std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, n - 1); };
-    for (int y = 0; y < 2 * vh; ++y) {
-        const std::uint8_t* near = view.data(0, y / 2) + channel;
-        const std::uint8_t* other = view.data(0, far(y, vh)) + channel;
-        std::uint8_t* out = res.data(0, y);
-        for (int x = 0; x < 2 * vw; ++x) {
-            const int xn = (x / 2) * ps, xf = far(x, vw) * ps;
-            const int v = 9 * near[xn] + 3 * near[xf] + 3 * other[xn] + other[xf];
-            out[x] = static_cast<std::uint8_t>(std::abs(flip - (v + 8) / 16));
+    const int one = 2 * factor; // output pixel o lies at (2 o + 1 - factor) / one in the input
+    struct Tap
+    {
+        int a, b, wb; // the neighbours and the weight of b, in 1/one
+    };
+    auto taps = [&](int n) {
+        std::vector<Tap> res(static_cast<std::size_t>(n) * factor);
+        for (int o = 0; o < n * factor; ++o) {
+            int pos = std::clamp(2 * o + 1 - factor, 0, (n - 1) * one);
+            int a = std::min(pos / one, n - 2);
+            res[o] = {a, a + 1, pos - a * one};
+        }
+        return res;
+    };
+    const auto xs = taps(w), ys = taps(h);
+    LumImage res(factor * w, factor * h);
+    std::uint8_t* out = res.data();
+    for (const auto& ty : ys) {
+        const std::uint8_t* r0 = view.data(0, ty.a) + channel;
+        const std::uint8_t* r1 = view.data(0, ty.b) + channel;
+        for (const auto& tx : xs) {
+            int top = (one - tx.wb) * r0[tx.a * ps] + tx.wb * r0[tx.b * ps];
+            int bottom = (one - tx.wb) * r1[tx.a * ps] + tx.wb * r1[tx.b * ps];
+            int v = ((one - ty.wb) * top + ty.wb * bottom + one * one / 2) / (one * one);
+            *out++ = static_cast<std::uint8_t>(std::abs(flip - v));
         }
     }
     return res;

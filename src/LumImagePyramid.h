@@ -17,11 +17,11 @@ namespace Ormix {
 /// Throws std::invalid_argument "Invalid image format" for format `None`.
 ImageView SetupLumImageView(ImageView iv, LumImage& lum, const ReaderOptions& opts);
 
-/// The luminance of `view` (its green byte for colour views) at twice its width and height, bilinearly
-/// interpolated, inverted when asked (for light-on-dark passes): binarized anew, the thin bars and modules of small
-/// or blurred symbols survive where the view's own binarization lost them. Empty for views without data or with a
-/// side below 2.
-LumImage UpscaledTwice(const ImageView& view, bool inverted = false);
+/// The luminance of `view` (its green byte for colour views) at `factor` (2 or more) times its width and height,
+/// bilinearly interpolated in fixed point, inverted when asked (for light-on-dark passes): binarized anew, the thin
+/// bars and modules of small or blurred symbols survive where the view's own binarization lost them. Empty for
+/// views without data or with a side below 2.
+LumImage Upscaled(const ImageView& view, int factor, bool inverted = false);
 
 /// The layers searched by the reading driver: the full-size view first, then successively downscaled
 /// luminance images, each the rounded mean of factor x factor blocks of the layer before.

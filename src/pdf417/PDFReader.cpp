@@ -407,7 +407,7 @@ LumImage Enlarged(const ImageView& view, bool inverted)
 {
     constexpr int MAX_SOURCE_PIXELS = 2'500'000;
     if (static_cast<long long>(view.width()) * view.height() > MAX_SOURCE_PIXELS) return {};
-    return UpscaledTwice(view, inverted);
+    return Upscaled(view, 2, inverted);
 }
 
 // The grey image with its edges steepened (an unsharp mask over a Gaussian of one pixel), which restores some of

@@ -3,6 +3,8 @@
  */
 #include "QRReader.h"
 
+#include "LumImagePyramid.h"
+
 #include "BinaryBitmap.h"
 #include "ConcentricFinder.h"
 #include "DecoderResult.h"
@@ -43,43 +45,6 @@ Result Reader::decodePure(const BinaryBitmap& image) const
 
 namespace {
 
-// The luminance of the view at `factor` times its width and height, bilinearly interpolated (in fixed point, the
-// weights in 1/(2 factor) steps).
-Image Upscaled(const ImageView& view, int factor)
-{
-    const int w = view.width(), h = view.height();
-    if (w < 2 || h < 2 || !view.data() || factor < 2) return {};
-    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
-    const int ps = view.pixStride();
-    const int one = 2 * factor; // output pixel o lies at (2 o + 1 - factor) / one in the input
-    struct Tap
-    {
-        int a, b, wb; // the neighbours and the weight of b, in 1/one
-    };
-    auto taps = [&](int n) {
-        std::vector<Tap> res(static_cast<std::size_t>(n) * factor);
-        for (int o = 0; o < n * factor; ++o) {
-            int pos = std::clamp(2 * o + 1 - factor, 0, (n - 1) * one);
-            int a = std::min(pos / one, n - 2);
-            res[o] = {a, a + 1, pos - a * one};
-        }
-        return res;
-    };
-    const auto xs = taps(w), ys = taps(h);
-    Image res(factor * w, factor * h, ImageFormat::Lum);
-    std::uint8_t* out = res.data();
-    for (const auto& ty : ys) {
-        const std::uint8_t* r0 = view.data(0, ty.a) + channel;
-        const std::uint8_t* r1 = view.data(0, ty.b) + channel;
-        for (const auto& tx : xs) {
-            int top = (one - tx.wb) * r0[tx.a * ps] + tx.wb * r0[tx.b * ps];
-            int bottom = (one - tx.wb) * r1[tx.a * ps] + tx.wb * r1[tx.b * ps];
-            *out++ = static_cast<std::uint8_t>(((one - ty.wb) * top + ty.wb * bottom + one * one / 2) / (one * one));
-        }
-    }
-    return res;
-}
-
 // Whether a symbol's modules measure under 4 pixels along its top edge.
 bool HasSmallModules(const Result& r)
 {
@@ -116,7 +81,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         if (limitReached() || !std::all_of(results.begin(), results.end(), HasSmallModules) ||
             static_cast<long long>(image.width()) * image.height() * factor * factor > MaxUpscaledPixels)
             break;
-        Image up = Upscaled(image.view(), factor);
+        LumImage up = Upscaled(image.view(), factor);
         if (up.width() == 0) break;
         HybridBinarizer upBitmap(up);
         const BitMatrix* upBits = upBitmap.getBitMatrix(); // before invert(), which flips only a computed matrix
