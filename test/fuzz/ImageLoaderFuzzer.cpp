@@ -17,7 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     // a limit of 4 megapixels keeps each run fast; the size checks are the same as with the default
     constexpr std::uint64_t MaxPixels = 1 << 22;
-    if (Ormix::Cli::DecodeImage(bytes, image, error, MaxPixels)) {
+    const bool ok = Ormix::Cli::DecodeImage(bytes, image, error, MaxPixels);
+    // pixel memory is bounded by the file size (deflate's ratio for PNG, a bit per block for JPEG), whatever the
+    // header declares
+    if (image.pixels.capacity() > (std::uint64_t(1) << 20) + 32768 * std::uint64_t(size)) __builtin_trap();
+    if (ok) {
         const std::uint64_t pixels = static_cast<std::uint64_t>(image.width) * image.height;
         if (image.width <= 0 || image.height <= 0 || pixels > MaxPixels || image.pixels.size() < pixels)
             __builtin_trap();
