@@ -49,6 +49,8 @@ public:
     BinaryBitmap(const BinaryBitmap&) = delete;
     BinaryBitmap& operator=(const BinaryBitmap&) = delete;
 
+    /// The luminance view that is binarized.
+    const ImageView& view() const noexcept { return _buffer; }
     int width() const noexcept { return _buffer.width(); }
     int height() const noexcept { return _buffer.height(); }
 

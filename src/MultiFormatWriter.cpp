@@ -5,6 +5,7 @@
 
 #include "Utf.h"
 #include "aztec/AZWriter.h"
+#include "datamatrix/DMWriter.h"
 #include "oned/ODCodabarWriter.h"
 #include "oned/ODCode128Writer.h"
 #include "oned/ODCode39Writer.h"
@@ -55,6 +56,14 @@ BitMatrix EncodeQRCode(const std::wstring& contents, int width, int height, cons
     return writer.encode(contents, width, height);
 }
 
+BitMatrix EncodeDataMatrix(const std::wstring& contents, int width, int height, const Options& opts)
+{
+    DataMatrix::Writer writer;
+    if (opts.hasEncoding()) writer.setEncoding(opts.encoding);
+    if (opts.hasMargin()) writer.setMargin(opts.margin);
+    return writer.encode(contents, width, height);
+}
+
 // The linear writers take only the margin (their quiet zone, split between both sides).
 template <typename Writer>
 BitMatrix EncodeLinear(const std::wstring& contents, int width, int height, const Options& opts)
@@ -72,6 +81,8 @@ BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int
         return EncodeAztec(contents, width, height, opts);
     case BarcodeFormat::QRCode:
         return EncodeQRCode(contents, width, height, opts);
+    case BarcodeFormat::DataMatrix:
+        return EncodeDataMatrix(contents, width, height, opts);
     case BarcodeFormat::Codabar:
         return EncodeLinear<OneD::CodabarWriter>(contents, width, height, opts);
     case BarcodeFormat::Code39:

@@ -7,6 +7,7 @@
 #include "HybridBinarizer.h"
 #include "LumImagePyramid.h"
 #include "ThresholdBinarizer.h"
+#include "oned/ODReader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,6 +42,17 @@ void CheckImageView(const ImageView& iv)
     // the bit matrices of a read hold one byte per pixel, indexed by int
     if (pixels > std::numeric_limits<int>::max())
         throw std::invalid_argument("Maximum image size is 2147483647 pixels");
+}
+
+// A linear symbol read again at the place of one already read: on another layer or along other scan lines (whose
+// orientation differs) with the same text, or with another text over it on a smaller layer, where the earlier,
+// larger read stands (linear symbols cannot overlap).
+bool ConflictsWith(const Result& r, const Result& known)
+{
+    const BarcodeFormats linear = BarcodeFormat::LinearCodes;
+    if (!linear.intersects(r.format()) || r.format() != known.format()) return false;
+    if (r.bytes() == known.bytes()) return HaveIntersectingBoundingBoxes(r.position(), known.position());
+    return known.lineCount() > 1 && IsInside(Center(r.position()), known.position());
 }
 
 } // namespace
@@ -78,7 +90,8 @@ Results ReadBarcodes(const ImageView& _iv, const MultiFormatReader& reader)
 
             for (auto& r : reader.readMultiple(*bitmap, remaining)) {
                 if (layer.width() != iv.width()) r.setPosition(Scale(r.position(), iv.width() / layer.width()));
-                if (std::none_of(res.begin(), res.end(), [&r](const Result& known) { return known == r; })) {
+                if (std::none_of(res.begin(), res.end(),
+                                 [&r](const Result& known) { return known == r || ConflictsWith(r, known); })) {
                     r.setReaderOptions(opts);
                     r.setIsInverted(bitmap->inverted());
                     res.push_back(std::move(r));
@@ -86,10 +99,12 @@ Results ReadBarcodes(const ImageView& _iv, const MultiFormatReader& reader)
                 }
             }
 
-            if (remaining <= 0) return res;
+            if (remaining <= 0) break;
         }
+        if (remaining <= 0) break;
     }
 
+    OneD::DropHalvesOfEAN13(res);
     return res;
 }
 

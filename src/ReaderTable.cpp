@@ -4,6 +4,7 @@
 #include "ReaderTable.h"
 
 #include "aztec/AZReader.h"
+#include "datamatrix/DMReader.h"
 #include "oned/ODCodabarReader.h"
 #include "oned/ODCode128Reader.h"
 #include "oned/ODCode39Reader.h"
@@ -44,7 +45,7 @@ const ReaderTableRow ROWS[] = {
     {DataBar | DataBarExpanded | DataBarLimited | DXFilmEdge, F::Linear, nullptr, nullptr},
     // the matrix codes
     {QRCode | MicroQRCode | rMQRCode, F::QRCode, Make<QRCode::Reader>, nullptr},
-    {DataMatrix, F::DataMatrix, nullptr, nullptr},
+    {DataMatrix, F::DataMatrix, Make<DataMatrix::Reader>, nullptr},
     {Aztec, F::Aztec, Make<Aztec::Reader>, nullptr},
     {PDF417, F::PDF417, nullptr, nullptr},
     {MaxiCode, F::MaxiCode, nullptr, nullptr},

@@ -13,11 +13,11 @@ packages=(
     # checks: formatting, the ECI tables' source charmaps, the clang build
     clang clang-format locales
     # independent readers and writers used as oracles
-    zbar-tools zint
+    zbar-tools dmtx-utils zint
 )
 
 # peers of the comparison scripts in bench/
-bench_packages=(libqrencode-dev python3-opencv)
+bench_packages=(libqrencode-dev python3-opencv dmtx-utils)
 
 if [ "${1:-}" = "--bench" ]; then
     shift

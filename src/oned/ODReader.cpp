@@ -6,8 +6,10 @@
 #include "BinaryBitmap.h"
 #include "ODRowReader.h"
 #include "ReaderTable.h"
+#include "ThresholdBinarizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -253,24 +255,134 @@ Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const B
     return std::move(res);
 }
 
+// The binarized image turned by 45 degrees, as luminance, with the mapping of its points back. A linear symbol
+// turned by 25 to 65 degrees (or 115 to 155) crosses no row or column of the image from end to end; in the turned
+// image it lies within 20 degrees of a row or a column.
+class TurnedBy45
+{
+    static constexpr double C = 0.70710678118654752; // cos 45 = sin 45
+    LumImage _lum;
+    double _cx, _cy, _half;
+
+public:
+    explicit TurnedBy45(const BitMatrix& m)
+        : _lum(static_cast<int>((m.width() + m.height()) * C) + 2, static_cast<int>((m.width() + m.height()) * C) + 2),
+          _cx(m.width() / 2.0), _cy(m.height() / 2.0), _half(_lum.width() / 2.0)
+    {
+        const int side = _lum.width();
+        for (int y = 0; y < side; ++y) {
+            auto* row = _lum.data(0, y);
+            const double Y = y + 0.5 - _half;
+            for (int x = 0; x < side; ++x) {
+                const double X = x + 0.5 - _half;
+                const double sx = C * (X + Y) + _cx, sy = C * (Y - X) + _cy;
+                const bool inside = sx >= 0 && sy >= 0 && sx < m.width() && sy < m.height();
+                row[x] = inside && m.get(static_cast<int>(sx), static_cast<int>(sy)) ? 0 : 255;
+            }
+        }
+    }
+
+    const LumImage& image() const { return _lum; }
+
+    PointI toSource(PointI p) const
+    {
+        const double X = p.x + 0.5 - _half, Y = p.y + 0.5 - _half;
+        return {static_cast<int>(std::lround(C * (X + Y) + _cx - 0.5)),
+                static_cast<int>(std::lround(C * (Y - X) + _cy - 0.5))};
+    }
+};
+
+// The upright and the 90-degree scan, up to maxSymbols (0: no limit).
+Results ScanBothWays(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
+                     const ReaderOptions& opts, int maxSymbols)
+{
+    auto res = DoDecode(readers, image, ScanOptionsOf(opts, false, maxSymbols));
+    if ((!maxSymbols || std::ssize(res) < maxSymbols) && opts.scanRotated()) {
+        auto turned = DoDecode(readers, image, ScanOptionsOf(opts, true, maxSymbols - static_cast<int>(res.size())));
+        res.insert(res.end(), turned.begin(), turned.end());
+    }
+    return res;
+}
+
+// When both scans found nothing, a thorough search scans the image turned by 45 degrees too.
+Results ScanDiagonally(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
+                       const ReaderOptions& opts, int maxSymbols)
+{
+    const BitMatrix* matrix = image.getBitMatrix();
+    if (!matrix || matrix->width() < 1 || matrix->height() < 1) return {};
+    const TurnedBy45 turned(*matrix);
+    if (turned.image().width() > std::numeric_limits<PatternType>::max()) return {};
+    ThresholdBinarizer bitmap(turned.image(), 127);
+    auto res = ScanBothWays(readers, bitmap, opts, maxSymbols);
+    for (auto& r : res) {
+        auto points = r.position();
+        for (auto& p : points) p = turned.toSource(p);
+        r.setPosition(std::move(points));
+    }
+    return res;
+}
+
+// The left half of an EAN-13 symbol whose first digit is 1 to 9, with its middle guard and the bar behind it, is
+// a valid UPC-E symbol of number system 1: their parity patterns are the same. A row that leaves the EAN-13 there,
+// as the rows across a tilted symbol do, reads that UPC-E: "1", digits 2 to 7 of the EAN-13, its first digit.
+bool MayBeHalfAnEAN13(const Result& r)
+{
+    return r.format() == BarcodeFormat::UPCE && r.bytes().size() >= 8 && r.bytes()[0] == '1';
+}
+
+bool IsLeftHalfOf(const Result& upce, const Result& ean13)
+{
+    const auto &u = upce.bytes(), &e = ean13.bytes();
+    return ean13.format() == BarcodeFormat::EAN13 && e.size() >= 13 &&
+           std::equal(e.begin() + 1, e.begin() + 7, u.begin() + 1) && u[7] == e[0];
+}
+
+bool ScansDiagonally(const ReaderOptions& opts)
+{
+    return opts.scanRotated() && opts.thoroughSearch() && !opts.pureSymbol();
+}
+
+// Both scans, and the diagonal one when they found nothing or only what may be halves of an EAN-13.
+Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
+                    const ReaderOptions& opts, int maxSymbols)
+{
+    auto res = ScanBothWays(readers, image, opts, maxSymbols);
+    if (ScansDiagonally(opts) && std::all_of(res.begin(), res.end(), MayBeHalfAnEAN13)) {
+        for (auto& r : ScanDiagonally(readers, image, opts, maxSymbols))
+            // a diagonal row across an EAN-13 reads its left half far more often than a real UPC-E of number
+            // system 1 is turned by 45 degrees
+            if (!MayBeHalfAnEAN13(r) && std::none_of(res.begin(), res.end(), [&r](const Result& known) {
+                    // the same symbol read again along other lines than before: its orientation differs
+                    return known.format() == r.format() && known.bytes() == r.bytes() &&
+                           HaveIntersectingBoundingBoxes(known.position(), r.position());
+                }))
+                res.push_back(std::move(r));
+        DropHalvesOfEAN13(res);
+        if (maxSymbols && std::ssize(res) > maxSymbols) res.resize(maxSymbols);
+    } else {
+        DropHalvesOfEAN13(res);
+    }
+    return res;
+}
+
 } // namespace
+
+void DropHalvesOfEAN13(Results& res)
+{
+    std::erase_if(res, [&res](const Result& r) {
+        return MayBeHalfAnEAN13(r) &&
+               std::any_of(res.begin(), res.end(), [&r](const Result& e) { return IsLeftHalfOf(r, e); });
+    });
+}
 
 Result Reader::decode(const BinaryBitmap& image) const
 {
-    auto result = DoDecode(_readers, image, ScanOptionsOf(_opts, false, 1));
-    if (result.empty() && _opts.scanRotated()) result = DoDecode(_readers, image, ScanOptionsOf(_opts, true, 1));
-
-    return FirstOrDefault(std::move(result));
+    return FirstOrDefault(ScanAllWays(_readers, image, _opts, 1));
 }
 
 Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
 {
-    auto resH = DoDecode(_readers, image, ScanOptionsOf(_opts, false, maxSymbols));
-    if ((!maxSymbols || std::ssize(resH) < maxSymbols) && _opts.scanRotated()) {
-        auto resV = DoDecode(_readers, image, ScanOptionsOf(_opts, true, maxSymbols - static_cast<int>(resH.size())));
-        resH.insert(resH.end(), resV.begin(), resV.end());
-    }
-    return resH;
+    return ScanAllWays(_readers, image, _opts, maxSymbols);
 }
 
 } // namespace Ormix::OneD

@@ -30,4 +30,8 @@ public:
     Results decode(const BinaryBitmap& image, int maxSymbols) const override;
 };
 
+/// Removes the UPC-E results that are the left half of an EAN-13 result of the list: such a half, with the middle
+/// guard and the bar behind it, is a valid UPC-E symbol of number system 1, and rows across a tilted EAN-13 read it.
+void DropHalvesOfEAN13(Results& results);
+
 } // namespace Ormix::OneD

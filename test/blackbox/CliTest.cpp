@@ -333,3 +333,14 @@ TEST(CliTest, OneSymbolOneResult)
     std::tie(status, out) = Read({Fixtures + "ean13-addon-zint.png"});
     EXPECT_EQ(out, "EAN-13: 4006381333931\n");
 }
+
+TEST(CliTest, TurnedLinearSymbols)
+{
+    // 40 degrees: no row crosses the EAN-13 from end to end; rows that leave it after its middle guard read its
+    // left half as a UPC-E, which must not be reported
+    EXPECT_EQ(Read({Fixtures + "ean13-turned-40.png"}),
+              std::pair(int(ExitFound), std::string("EAN-13: 1703024764260\n")));
+    EXPECT_EQ(Read({Fixtures + "code128-turned-135.png"}).second, "Code128: (01)74742442155317(17)670926(400)TPZ15\n");
+    // the diagonal search is part of the thorough one
+    EXPECT_EQ(Read({"--fast", Fixtures + "code128-turned-135.png"}).first, ExitNotFound);
+}
