@@ -19,6 +19,9 @@
 #include "ThresholdBinarizer.h"
 #include "aztec/AZDetector.h"
 #include "aztec/AZHighLevelEncoder.h"
+#include "datamatrix/DMBitLayout.h"
+#include "datamatrix/DMDetector.h"
+#include "datamatrix/DMVersion.h"
 #include "qrcode/QRBitMatrixParser.h"
 #include "qrcode/QRDataBlock.h"
 #include "qrcode/QRDetector.h"
@@ -192,6 +195,45 @@ void AztecSeeds(Writer& out, const BitMatrix& image, const std::string& text)
     ImageSeeds(out, "aztec", 4, 4, d.bits(), true);
 }
 
+void DataMatrixSeeds(Writer& out, const BitMatrix& image)
+{
+    using namespace DataMatrix;
+    for (auto&& d : Detect(image, false, false, true)) {
+        const auto& grid = d.bits();
+        const Version* version = VersionForDimensions(grid.height(), grid.width());
+        if (!version) return;
+        auto versions = Versions();
+        int index = static_cast<int>(version - versions.data());
+        auto codewords = CodewordsFromBitMatrix(grid, *version);
+        if (codewords.empty()) return;
+        // error-free: the data codewords are the first of the interleaved sequence, in order
+        std::vector<std::uint8_t> data(codewords.begin(), codewords.begin() + version->ecBlocks.totalDataCodewords());
+        const int last = static_cast<int>(versions.size()) - 1;
+        out("datamatrix", Seed().range(0, 4, 0).range(0, last, index).raw(data));
+        out("datamatrix", Seed().range(0, 4, 1).range(0, last, index).raw(codewords));
+        out("datamatrix", Seed().range(0, 4, 2).range(1, 150, grid.width()).range(1, 150, grid.height()).bits(grid));
+        for (int scale : {1, 2}) {
+            auto small = Redraw(grid, scale, 2);
+            if (small.width() > 160 || small.height() > 160) continue;
+            out("datamatrix", Seed()
+                                  .range(0, 4, 3)
+                                  .boolean(true)
+                                  .boolean(true)
+                                  .boolean(scale == 1)
+                                  .range(1, 160, small.width())
+                                  .range(1, 160, small.height())
+                                  .bits(small));
+            out("datamatrix", Seed()
+                                  .range(0, 4, 4)
+                                  .options(Flags, false)
+                                  .range(1, 160, small.width())
+                                  .range(1, 160, small.height())
+                                  .bits(small));
+        }
+        return;
+    }
+}
+
 void Row(Seed& s, const PatternRow& row)
 {
     s.integral<std::uint8_t>(static_cast<std::uint8_t>(std::min<int>(row[0], 255)));
@@ -322,6 +364,8 @@ int main(int argc, char** argv)
             QRSeeds(out, *bits);
         else if (family == "aztec")
             AztecSeeds(out, *bits, text);
+        else if (family == "datamatrix")
+            DataMatrixSeeds(out, *bits);
         else if (family != "datamatrix" && family != "pdf417" && family != "maxicode")
             LinearSeeds(out, bitmap);
         for (const auto& r : results)
