@@ -5,6 +5,7 @@
 // sources without libFuzzer). A finding that is not fixed crashes, hangs or trips a sanitizer here as it did
 // under the fuzzer.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -22,9 +23,11 @@ int main(int argc, char** argv)
             return 2;
         }
         std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::printf("%s: %zu bytes\n", argv[i], data.size());
-        std::fflush(stdout);
+        auto start = std::chrono::steady_clock::now();
         LLVMFuzzerTestOneInput(data.data(), data.size());
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s: %zu bytes, %.1f ms\n", argv[i], data.size(), ms);
+        std::fflush(stdout);
     }
     std::printf("%d inputs replayed\n", argc - 1);
     return 0;
