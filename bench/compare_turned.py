@@ -11,7 +11,11 @@ import json
 import os
 import subprocess
 import tempfile
+import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from gtin_digits import upce_to_ean13  # noqa: E402
 
 LINEAR = ["EAN-13", "EAN-8", "UPC-A", "UPC-E", "Code128", "Code39", "Code93", "Codabar", "ITF"]
 # ZBar's names and text forms of the same symbols
@@ -31,26 +35,13 @@ entries = [e for e in entries if e["level"] == "clean" and e["symbols"] and all(
 angles = [0] if args.inverted else list(range(0, 180, args.step))
 
 
-def upce_to_upca(upce):
-    ns, d = upce[0], upce[1:7]
-    last = d[5]
-    if last in "012":
-        body = d[0:2] + last + "0000" + d[2:5]
-    elif last == "3":
-        body = d[0:3] + "00000" + d[3:5]
-    elif last == "4":
-        body = d[0:4] + "00000" + d[4]
-    else:
-        body = d[0:5] + "0000" + last
-    return ns + body
-
 
 def zbar_text(s):
     # ZBar gives UPC-A and UPC-E as EAN-13 (UPC-E expanded to UPC-A), with a leading 0
     if s["format"] == "UPC-A":
         return "0" + s["text"]
     if s["format"] == "UPC-E":
-        return "0" + upce_to_upca(s["text"][:7]) + s["text"][7:]
+        return upce_to_ean13(s["text"])
     return s["text"]
 
 

@@ -16,6 +16,9 @@ import time
 import xml.etree.ElementTree as ET
 from collections import defaultdict
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from gtin_digits import upce_to_ean13  # noqa: E402
+
 ap = argparse.ArgumentParser()
 ap.add_argument("--ormix", required=True)
 ap.add_argument("--corpus", required=True)
@@ -90,22 +93,6 @@ def zbar_candidates(zformat, text):
                 cands.add((fmt, escaped(fa + text[len(t):])))
     return cands
 
-
-def upce_to_ean13(upce):
-    """The EAN-13 form in which ZBar reports a UPC-E symbol (number system, six digits, check digit)."""
-    if len(upce) != 8:
-        return None
-    d = upce[1:7]
-    last = d[5]
-    if last in "012":
-        body = d[0:2] + last + "0000" + d[2:5]
-    elif last == "3":
-        body = d[0:3] + "00000" + d[3:5]
-    elif last == "4":
-        body = d[0:4] + "00000" + d[4]
-    else:
-        body = d[0:5] + "0000" + last
-    return "0" + upce[0] + body + upce[7]
 
 
 def gs1_plain(text):

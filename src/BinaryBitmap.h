@@ -53,6 +53,8 @@ public:
     const ImageView& view() const noexcept { return _buffer; }
     int width() const noexcept { return _buffer.width(); }
     int height() const noexcept { return _buffer.height(); }
+    /// The luminance view the bitmap binarizes.
+    const ImageView& buffer() const noexcept { return _buffer; }
 
     /// The run-length row of pixel row `row` of the view turned clockwise by `rotation` degrees (0 or 90).
     /// Returns false when no row could be produced (for example too little contrast).

@@ -5,6 +5,7 @@
 
 #include "aztec/AZReader.h"
 #include "datamatrix/DMReader.h"
+#include "maxicode/MCReader.h"
 #include "oned/ODCodabarReader.h"
 #include "oned/ODCode128Reader.h"
 #include "oned/ODCode39Reader.h"
@@ -12,6 +13,7 @@
 #include "oned/ODITFReader.h"
 #include "oned/ODMultiUPCEANReader.h"
 #include "oned/ODReader.h"
+#include "pdf417/PDFReader.h"
 #include "qrcode/QRReader.h"
 
 namespace Ormix {
@@ -47,8 +49,8 @@ const ReaderTableRow ROWS[] = {
     {QRCode | MicroQRCode | rMQRCode, F::QRCode, Make<QRCode::Reader>, nullptr},
     {DataMatrix, F::DataMatrix, Make<DataMatrix::Reader>, nullptr},
     {Aztec, F::Aztec, Make<Aztec::Reader>, nullptr},
-    {PDF417, F::PDF417, nullptr, nullptr},
-    {MaxiCode, F::MaxiCode, nullptr, nullptr},
+    {PDF417, F::PDF417, Make<Pdf417::Reader>, nullptr},
+    {MaxiCode, F::MaxiCode, Make<MaxiCode::Reader>, nullptr},
 };
 
 } // namespace

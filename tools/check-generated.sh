@@ -8,13 +8,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 tables="${1:-$root/../shared/tables}"
 cd "$root"
 
-generated=(src/oned/ODCode128Patterns.cpp src/oned/ODCode39And93Tables.h src/qrcode/QRECBlockTables.h)
+generated=(src/oned/ODCode128Patterns.cpp src/oned/ODCode39And93Tables.h src/qrcode/QRECBlockTables.h
+    src/maxicode/MCBitNumbers.h src/pdf417/PDFCodewordPatterns.cpp)
 if ! git diff --quiet -- "${generated[@]}"; then
     echo "check-generated: uncommitted changes in the generated files; commit or stash them first" >&2
     exit 2
 fi
 python3 tools/gen_linear_tables.py "$tables"
 python3 tools/gen_qr_ec_tables.py "$tables" > src/qrcode/QRECBlockTables.h
+python3 tools/gen_maxicode_table.py "$tables" > src/maxicode/MCBitNumbers.h
+python3 tools/gen_pdf417_tables.py "$tables" > src/pdf417/PDFCodewordPatterns.cpp
 # the committed C++ tables are the generators' output in the project's format
 clang-format -i "${generated[@]}"
 status=0

@@ -394,7 +394,7 @@ DetectorResult Refine(const BitMatrix& image, DetectorResult&& grid, double scor
 {
     if (!check || !grid.isValid()) return std::move(grid);
     const int w = grid.bits().width(), h = grid.bits().height();
-    if (check(grid.bits(), PerspectiveTransform(Rectangle(w, h), corners)) || score < 0.7) return std::move(grid);
+    if (check(grid.bits(), PerspectiveTransform(Rectangle(w, h), corners)) || score < 0.6) return std::move(grid);
     struct Variation
     {
         double grow, dx, dy; // in modules
@@ -487,7 +487,7 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
                 best = std::move(res);
             }
         }
-    if (bestScore < 0.8) return {};
+    if (bestScore < 0.7) return {};
     return Refine(image, std::move(best), bestScore, corners, check);
 }
 

@@ -13,18 +13,7 @@ namespace Ormix::OneD {
 
 namespace {
 
-constexpr int CODE_FNC_1 = 102;
-constexpr int CODE_FNC_2 = 97;
-constexpr int CODE_FNC_3 = 96;
-constexpr int CODE_SHIFT = 98;
-
-constexpr int CODE_CODE_C = 99;
-constexpr int CODE_CODE_B = 100;
-constexpr int CODE_CODE_A = 101;
-
-constexpr int CODE_START_A = 103;
-constexpr int CODE_START_C = 105;
-constexpr int CODE_STOP = 106;
+using namespace Code128;
 
 // The common prefix 2 1 1 of the three start characters.
 constexpr FixedPattern<3, 4> START_PATTERN_PREFIX = {2, 1, 1};

@@ -21,18 +21,10 @@ constexpr wchar_t ESCAPE_FNC_2 = 242;
 constexpr wchar_t ESCAPE_FNC_3 = 243;
 constexpr wchar_t ESCAPE_FNC_4 = 244;
 
-constexpr int CODE_START_A = 103;
-constexpr int CODE_START_B = 104;
-constexpr int CODE_START_C = 105;
-constexpr int CODE_CODE_A = 101;
-constexpr int CODE_CODE_B = 100;
-constexpr int CODE_CODE_C = 99;
-constexpr int CODE_STOP = 106;
-constexpr int CODE_FNC_1 = 102;
-constexpr int CODE_FNC_2 = 97;
-constexpr int CODE_FNC_3 = 96;
-constexpr int CODE_FNC_4_A = 101;
-constexpr int CODE_FNC_4_B = 100;
+using namespace Code128;
+
+constexpr int CODE_FNC_4_A = CODE_CODE_A;
+constexpr int CODE_FNC_4_B = CODE_CODE_B;
 
 enum class CodeSet
 {

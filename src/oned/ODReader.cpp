@@ -86,6 +86,22 @@ void MergeLine(Result& known, const Result& line, bool rotate)
 }
 
 // The results after the scan: those read on too few rows dropped, twins joined, overlaps resolved.
+// ITF has no check digit, and the rows across a tilted ITF symbol that leave it through its top or bottom edge
+// read shorter valid symbols, each on a narrow band of rows. A real symbol is at least a tenth as high as it is
+// long, so its lines span more than a fortieth of their length (those bands a few hundredths).
+bool SpansEnoughRows(const Result& r)
+{
+    if (r.format() != BarcodeFormat::ITF || r.lineCount() < 2) return true;
+    const auto& p = r.position();
+    const int length = maxAbsComponent(p.topRight() - p.topLeft());
+    const int span =
+        std::max(maxAbsComponent(p.bottomLeft() - p.topLeft()), maxAbsComponent(p.bottomRight() - p.topRight()));
+    return 40 * span >= length;
+}
+
+// Read on enough rows to be reported.
+bool IsConfirmed(const Result& r, int minLineMatches) { return r.lineCount() >= minLineMatches && SpansEnoughRows(r); }
+
 // Whether b is a with its EAN/UPC add-on: the same digits followed by a space and the add-on.
 bool IsWithAddOn(const Result& a, const Result& b)
 {
@@ -113,7 +129,7 @@ void Consolidate(Results& res, int minLineMatches, int rowStep)
     std::erase_if(res, [](const Result& r) { return r.format() == BarcodeFormat::None; });
 
     // Symbols read on too few rows are noise.
-    std::erase_if(res, [minLineMatches](const Result& r) { return r.lineCount() < minLineMatches; });
+    std::erase_if(res, [minLineMatches](const Result& r) { return !IsConfirmed(r, minLineMatches); });
 
     // Of two overlapping symbols keep the one read on more rows (the earlier one on a tie).
     for (auto a = res.begin(); a != res.end(); ++a)
@@ -200,7 +216,7 @@ private:
     long countFound() const
     {
         return std::count_if(_res.begin(), _res.end(),
-                             [this](const Result& r) { return r.lineCount() >= _minLineMatches; });
+                             [this](const Result& r) { return IsConfirmed(r, _minLineMatches); });
     }
 
     // Merges a hit with a symbol already seen on another row (or in the other direction), or adds it as a new one,

@@ -344,3 +344,10 @@ TEST(CliTest, TurnedLinearSymbols)
     // the diagonal search is part of the thorough one
     EXPECT_EQ(Read({"--fast", Fixtures + "code128-turned-135.png"}).first, ExitNotFound);
 }
+
+TEST(CliTest, NoPartialITFFromATiltedSymbol)
+{
+    // rows that leave a tilted ITF symbol through its edge read shorter valid symbols ("376879", "37687982", ...);
+    // only the whole symbol is reported
+    EXPECT_EQ(Read({Fixtures + "itf-turned-30.png"}).second, "ITF: 37687982369598219441\n");
+}

@@ -111,7 +111,7 @@ def check_sizes(sizes_tool, workdir):
 
 
 def main():
-    ormix = sys.argv[1] if len(sys.argv) > 1 else "build/release/cli/ormix"
+    ormix = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release/cli/ormix")
     sizes_tool = sys.argv[2] if len(sys.argv) > 2 else None
     if not os.access(ormix, os.X_OK):
         print(f"dmtx-check: {ormix} is not an executable", file=sys.stderr)

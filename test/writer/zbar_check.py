@@ -12,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from gtin_digits import check_digit, upce_to_upca  # noqa: E402
+
 ALNUM = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:"
 ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 LATIN1 = "".join(chr(c) for c in range(0xA0, 0x100)) + "abcdefghijklmnopqrstuvwxyz"
@@ -66,24 +69,6 @@ def make_cases(rng):
     return cases
 
 
-def check_digit(digits):
-    odd = sum(int(d) for d in digits[::-1][0::2])
-    even = sum(int(d) for d in digits[::-1][1::2])
-    return str((10 - (3 * odd + even) % 10) % 10)
-
-
-def upce_to_upca(upce):
-    ns, d = upce[0], upce[1:7]
-    last = d[5]
-    if last in "012":
-        body = d[0:2] + last + "0000" + d[2:5]
-    elif last == "3":
-        body = d[0:3] + "00000" + d[3:5]
-    elif last == "4":
-        body = d[0:4] + "00000" + d[4]
-    else:
-        body = d[0:5] + "0000" + last
-    return ns + body
 
 
 def make_linear_cases(rng):

@@ -1,0 +1,483 @@
+/*
+ * Copyright 2026 Ormix developers
+ */
+#include "PDFReader.h"
+
+#include "BinaryBitmap.h"
+#include "BitMatrix.h"
+#include "DecoderResult.h"
+#include "HybridBinarizer.h"
+#include "ImageView.h"
+#include "PDFCodewordDecoder.h"
+#include "PDFCodewordPatterns.h"
+#include "PDFDecoderResultExtra.h"
+#include "PDFDetector.h"
+#include "PDFErrorCorrection.h"
+#include "PDFScanningDecoder.h"
+#include "Pattern.h"
+#include "PerspectiveTransform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <utility>
+
+namespace Ormix::Pdf417 {
+
+namespace {
+
+constexpr FixedPattern<8, 17> START_PATTERN = {8, 1, 1, 1, 1, 1, 1, 3};
+constexpr int UPRIGHT_PIXEL_BUDGET = 6'000'000; // per read call
+constexpr int MAX_SYMBOL_MODULES = 17 * 34 + 1; // 30 data columns, row indicators, start and stop pattern
+using Runs = std::array<PatternType, 8>;
+
+// Width of a codeword column in pixels from a pair of vertices; `missing` when a point is absent.
+int ColumnWidth(const Nullable<ResultPoint>& a, const Nullable<ResultPoint>& b, bool stopPattern, int missing)
+{
+    if (a == nullptr || b == nullptr) return missing;
+    int w = std::abs(static_cast<int>(a.value().x) - static_cast<int>(b.value().x));
+    return stopPattern ? w * 17 / 18 : w;
+}
+
+int GetMinCodewordWidth(const Detector::Vertices& p)
+{
+    constexpr int MISSING = std::numeric_limits<int>::max() / 17;
+    return std::min({ColumnWidth(p[0], p[4], false, MISSING), ColumnWidth(p[6], p[2], true, MISSING * 17 / 18),
+                     ColumnWidth(p[1], p[5], false, MISSING), ColumnWidth(p[7], p[3], true, MISSING * 17 / 18)});
+}
+
+int GetMaxCodewordWidth(const Detector::Vertices& p)
+{
+    return std::max({ColumnWidth(p[0], p[4], false, 0), ColumnWidth(p[6], p[2], true, 0),
+                     ColumnWidth(p[1], p[5], false, 0), ColumnWidth(p[7], p[3], true, 0)});
+}
+
+// Where the levelled copy of a symbol comes from: the transform from its pixels to the detector's matrix.
+struct UprightFrame
+{
+    PerspectiveTransform toSource;
+    int width = 0, height = 0;
+};
+
+// The symbol between the outer corners of its start and stop patterns, in a frame where its rows are level (a
+// tilted or perspective symbol), with a quiet zone and at least 3 pixels per module. Without a stop pattern the
+// rows are taken square to the start pattern's outer edge, up to the image border. Invalid when the corners do
+// not form a plausible quadrilateral.
+UprightFrame UprightFrameOf(const BitMatrix& bits, const Detector::Vertices& v, double tilt = 0)
+{
+    for (int i : {0, 1, 4})
+        if (v[i] == nullptr) return {};
+    PointF tl = v[0].value(), bl = v[1].value();
+    double moduleSize = distance(PointF(v[4].value()), tl) / 17;
+    if (!(moduleSize >= 0.5) || distance(tl, bl) < 1) return {};
+    PointF tr, br;
+    if (v[2] != nullptr && v[3] != nullptr) {
+        tr = v[2].value();
+        br = v[3].value();
+    } else {
+        auto down = normalized(bl - tl);
+        // (0, 1) down gives (1, 0) to the right; under perspective the rows may slope against that by `tilt`.
+        PointF right(down.y * std::cos(tilt) - down.x * std::sin(tilt),
+                     -down.x * std::cos(tilt) - down.y * std::sin(tilt));
+        double length = 0;
+        for (auto p : {tl, bl}) {
+            double t = 1e9;
+            if (right.x > 1e-9) t = std::min(t, (bits.width() - 1 - p.x) / right.x);
+            if (right.x < -1e-9) t = std::min(t, -p.x / right.x);
+            if (right.y > 1e-9) t = std::min(t, (bits.height() - 1 - p.y) / right.y);
+            if (right.y < -1e-9) t = std::min(t, -p.y / right.y);
+            length = std::max(length, t);
+        }
+        length = std::min(length, MAX_SYMBOL_MODULES * moduleSize);
+        if (!(length > 17 * moduleSize)) return {};
+        tr = tl + length * right;
+        br = bl + length * right;
+    }
+    double w = std::max(distance(tl, tr), distance(bl, br));
+    double h = std::max(distance(tl, bl), distance(tr, br));
+    // At least 3 pixels per module where that stays within MAX_PIXELS, never
+    // below the source's own resolution.
+    constexpr double MAX_PIXELS = 1.5e6;
+    double scale = std::clamp(std::min(3 / moduleSize, std::sqrt(MAX_PIXELS / (w * h + 1))), 1.0, 4.0);
+    w *= scale;
+    h *= scale;
+    double margin = std::ceil(4 * moduleSize * scale);
+    constexpr double MAX_SIDE = 4096;
+    if (!(w > 0 && h > 0 && w + 2 * margin < MAX_SIDE && h + 2 * margin < MAX_SIDE &&
+          (w + 2 * margin) * (h + 2 * margin) < 2 * MAX_PIXELS))
+        return {};
+    QuadrilateralF dst({margin, margin}, {margin + w, margin}, {margin + w, margin + h}, {margin, margin + h});
+    // The corners are pixel positions; their pixels' centres are half a pixel further in.
+    QuadrilateralF src(tl + PointF(0.5, 0.5), tr + PointF(0.5, 0.5), br + PointF(0.5, 0.5), bl + PointF(0.5, 0.5));
+    UprightFrame frame{PerspectiveTransform(dst, src), static_cast<int>(w + 2 * margin),
+                       static_cast<int>(h + 2 * margin)};
+    if (!frame.toSource.isValid()) return {};
+    return frame;
+}
+
+// Calls f(x, y, p) for every pixel of the frame with p its centre's position in the detector's matrix. The
+// transform is evaluated exactly every STEP pixels along a row and interpolated in between (the deviation of a
+// mild perspective over STEP pixels is far below a pixel).
+template <typename F>
+void ForEachSourcePoint(const UprightFrame& frame, F f)
+{
+    constexpr int STEP = 8;
+    for (int y = 0; y < frame.height; ++y) {
+        PointF a = frame.toSource(PointF(0.5, y + 0.5));
+        for (int x0 = 0; x0 < frame.width; x0 += STEP) {
+            int n = std::min(STEP, frame.width - x0);
+            PointF b = frame.toSource(PointF(x0 + n + 0.5, y + 0.5));
+            PointF d = (b - a) / n;
+            for (int i = 0; i < n; ++i) f(x0 + i, y, a + i * d);
+            a = b;
+        }
+    }
+}
+
+// The levelled copy sampled from the black-and-white matrix (nearest pixel).
+BitMatrix SampleBits(const BitMatrix& bits, const UprightFrame& frame)
+{
+    BitMatrix res(frame.width, frame.height);
+    ForEachSourcePoint(frame, [&](int x, int y, PointF p) {
+        if (bits.isIn(p) && bits.get(p)) res.set(x, y);
+    });
+    return res;
+}
+
+// The levelled copy sampled from the luminance (bilinear) and binarized on its own, which keeps far more of
+// small, blurred modules than resampling black and white. rotation is the turn from the view to the detector's
+// matrix (of size W x H).
+LumImage SampleLuminance(const ImageView& view, const UprightFrame& frame, int rotation, int W, int H)
+{
+    LumImage res(frame.width, frame.height);
+    const int vw = view.width(), vh = view.height();
+    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
+    auto at = [&](int x, int y) { return view.data(std::clamp(x, 0, vw - 1), std::clamp(y, 0, vh - 1))[channel]; };
+    ForEachSourcePoint(frame, [&](int x, int y, PointF p) {
+        uint8_t& out = *res.data(x, y);
+        // Back into the view: the turns map pixel centres (x + .5, y + .5) exactly.
+        PointF q = p;
+        switch (rotation) {
+        case 90:
+            q = {H - p.y, p.x};
+            break;
+        case 180:
+            q = {W - p.x, H - p.y};
+            break;
+        case 270:
+            q = {p.y, W - p.x};
+            break;
+        default:
+            break;
+        }
+        double fx = q.x - 0.5, fy = q.y - 0.5;
+        if (!(fx > -2 && fy > -2 && fx < vw + 1 && fy < vh + 1)) {
+            out = 255;
+            return;
+        }
+        int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        double ax = fx - x0, ay = fy - y0;
+        double top = at(x0, y0) * (1 - ax) + at(x0 + 1, y0) * ax;
+        double bottom = at(x0, y0 + 1) * (1 - ax) + at(x0 + 1, y0 + 1) * ax;
+        out = static_cast<uint8_t>(top * (1 - ay) + bottom * ay + 0.5);
+    });
+    return res;
+}
+
+// Reads a symbol once more from its levelled copy; an empty result when that does not decode. The outer corners
+// of the stop pattern found there (or estimated from the symbol width) go to stopCorners, in the detector's
+// matrix.
+DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v,
+                            int& budget, std::array<PointF, 2>& stopCorners)
+{
+    const BitMatrix& bits = *detected.bits;
+    UprightFrame frame;
+    auto decode = [&](const BitMatrix& upright) -> DecoderResult {
+        auto found = Detector::Detect(upright, false, false);
+        if (found.points.empty() || found.rotation != 0) return {};
+        const auto& up = found.points.front();
+        auto res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
+                                           GetMaxCodewordWidth(up));
+        if (!res.isValid()) return {};
+        auto extra = std::dynamic_pointer_cast<DecoderResultExtra>(res.extra());
+        for (int i : {0, 1}) {
+            PointF corner = up[2 + i] != nullptr ? PointF(up[2 + i].value())
+                            : extra && extra->symbolWidthEstimate > 0
+                                ? PointF(up[i].value()) + PointF(extra->symbolWidthEstimate, 0)
+                                : PointF(upright.width() - 1, up[i].value().y);
+            stopCorners[i] = frame.toSource(corner + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
+        }
+        return res;
+    };
+    const ImageView& view = image.buffer();
+    const bool useLuminance =
+        !image.inverted() && view.data() && (view.pixStride() == 1 || view.format() != ImageFormat::None);
+    // Without a stop pattern the slope of the rows is a guess: try a few around the start pattern's normal.
+    const bool hasStop = v[2] != nullptr && v[3] != nullptr;
+    constexpr double DEG = 3.14159265358979323846 / 180;
+    for (double tilt : {0., 4., -4., 8., -8.}) {
+        if (hasStop && tilt != 0) break;
+        frame = UprightFrameOf(bits, v, tilt * DEG);
+        if (!frame.toSource.isValid()) continue;
+        if (budget < frame.width * frame.height) break;
+        budget -= frame.width * frame.height;
+        if (useLuminance) {
+            auto lum = SampleLuminance(view, frame, detected.rotation, bits.width(), bits.height());
+            HybridBinarizer binarizer(lum);
+            if (const BitMatrix* upright = binarizer.getBitMatrix()) {
+                auto res = decode(*upright);
+                if (res.isValid()) return res;
+            }
+        } else {
+            auto res = decode(SampleBits(bits, frame));
+            if (res.isValid()) return res;
+        }
+    }
+    return {};
+}
+
+void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
+                    int& uprightBudget, Results& results)
+{
+    const BitMatrix& bits = *detected.bits;
+    const int W = bits.width(), H = bits.height();
+
+    auto rotate = [&](PointI p) -> PointI {
+        switch (detected.rotation) {
+        case 90:
+            return {H - 1 - p.y, p.x};
+        case 180:
+            return {W - 1 - p.x, H - 1 - p.y};
+        case 270:
+            return {p.y, W - 1 - p.x};
+        default:
+            return p;
+        }
+    };
+
+    for (const auto& points : detected.points) {
+        auto decoderResult = ScanningDecoder::Decode(bits, points[4], points[5], points[6], points[7],
+                                                     GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
+        std::array<PointF, 2> levelledStop;
+        bool levelled = false;
+        if (!decoderResult.isValid() && uprightBudget > 0) {
+            // A tilted or distorted symbol: read it once more with its rows levelled.
+            auto second = DecodeUpright(image, detected, points, uprightBudget, levelledStop);
+            if (second.isValid()) {
+                decoderResult = std::move(second);
+                levelled = true;
+            }
+        }
+        if (!decoderResult.isValid(reportErrors)) continue;
+
+        auto point = [&](int i) {
+            return PointI(static_cast<int>(points[i].value().x), static_cast<int>(points[i].value().y));
+        };
+        // A stop pattern that was not found: its corner follows from the symbol width the decoder measured, or,
+        // without that (a failed symbol), from the image edge, which is where the decoder took that side from.
+        auto stopCorner = [&](int i) {
+            if (points[i] != nullptr) return point(i);
+            if (levelled) {
+                auto p = levelledStop[i - 2];
+                if (!IsPlausible(p)) p = PointF(W - 1, point(i - 2).y);
+                return PointI(std::clamp(static_cast<int>(p.x), 0, W - 1), std::clamp(static_cast<int>(p.y), 0, H - 1));
+            }
+            auto start = point(i - 2);
+            auto extra = std::dynamic_pointer_cast<DecoderResultExtra>(decoderResult.extra());
+            int x = extra && extra->symbolWidthEstimate > 0 ? start.x + extra->symbolWidthEstimate : W - 1;
+            return PointI(std::clamp(x, 0, W - 1), std::clamp(start.y, 0, H - 1));
+        };
+        Position position(rotate(point(0)), rotate(stopCorner(2)), rotate(stopCorner(3)), rotate(point(1)));
+        results.emplace_back(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
+        if (!multiple) break;
+    }
+}
+
+Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, bool reportErrors)
+{
+    Results results;
+    // Levelled re-reads (each one a resampled copy) cost far more than a plain one: a picture full of
+    // start-pattern-like candidates gets a few of them, not one per candidate.
+    int uprightBudget = UPRIGHT_PIXEL_BUDGET;
+    if (multiple) {
+        for (const auto& detected : Detector::DetectAll(image, scanRotated))
+            DecodeDetected(image, detected, true, reportErrors, uprightBudget, results);
+    } else {
+        auto detected = Detector::Detect(image, false, scanRotated);
+        if (!detected.points.empty()) DecodeDetected(image, detected, false, reportErrors, uprightBudget, results);
+    }
+    return results;
+}
+
+CodeWord ReadCodeWordAt(BitMatrixCursor<PointT<double>>& cur, int expectedCluster)
+{
+    auto np = NormalizedPattern<8, 17>(ViewOf(cur.readPattern<Runs>()));
+    int cluster = ClusterOf(np);
+    int code = -1;
+    if (expectedCluster == -1 || cluster == expectedCluster) code = CodewordDecoder::GetCodeword(ToInt(np));
+    return {cluster, code};
+}
+
+} // namespace
+
+CodeWord ReadCodeWord(BitMatrixCursor<PointT<double>>& cur, int expectedCluster)
+{
+    auto start = cur;
+    auto res = ReadCodeWordAt(cur, expectedCluster);
+    if (res) return res;
+    // Retry one pixel to either side of the row: a scan line close to a row boundary may cross into the next row.
+    for (auto side : {start.leftSide(), start.rightSide()}) {
+        auto c = start;
+        c.p += side;
+        if (!c.isIn()) continue;
+        c.setDirection(c.d);
+        auto r = ReadCodeWordAt(c, expectedCluster);
+        if (r) {
+            cur = c;
+            return r;
+        }
+    }
+    return res;
+}
+
+SymbolInfo ReadSymbolInfo(BitMatrixCursor<PointT<double>> topCur, PointT<double> rowSkip, int colWidth, int width,
+                          int height)
+{
+    SymbolInfo res;
+    res.width = width;
+    res.height = height;
+    res.columnWidth = colWidth;
+    int rowsUpper = 0, rowsLower = 0;
+    int clusterMask = 0;
+    // Every step moves by one module (at least a pixel) across the rows: at most height / 2 steps.
+    for (auto start = topCur.p + rowSkip / 2; clusterMask != 0b111 && maxAbsComponent(start - topCur.p) < height / 2;
+         start += rowSkip) {
+        auto cur = topCur;
+        cur.p = start;
+        auto pat = cur.readPatternFromBlack<Runs>(1, colWidth + 2);
+        if (!IsPattern(ViewOf(pat), START_PATTERN)) break;
+        auto cw = ReadCodeWord(cur);
+        if (!cw) continue;
+        if (res.firstRow == -1) res.firstRow = (cw.code / 30) * 3 + cw.cluster / 3;
+        switch (cw.cluster) {
+        case 0:
+            rowsUpper = cw.code % 30;
+            break;
+        case 3:
+            res.ecLevel = (cw.code % 30) / 3;
+            rowsLower = cw.code % 3;
+            break;
+        case 6:
+            res.columns = (cw.code % 30) + 1;
+            break;
+        }
+        clusterMask |= 1 << (cw.cluster / 3);
+    }
+    if ((clusterMask & 0b11) == 0b11) res.rows = 3 * rowsUpper + rowsLower + 1;
+    return res;
+}
+
+SymbolInfo DetectSymbol(BitMatrixCursor<PointT<double>> topCur, int width, int height)
+{
+    auto pat = BitMatrixCursor<PointT<double>>(topCur).readPatternFromBlack<Runs>(1, width / 3);
+    if (!IsPattern(ViewOf(pat), START_PATTERN)) return {};
+
+    int colWidth = Sum(pat);
+    auto rowSkip = std::max(colWidth / 17, 1) * bresenhamDirection(topCur.rightSide());
+    auto top = ReadSymbolInfo(topCur, rowSkip, colWidth, width, height);
+    auto bottomCur = topCur;
+    bottomCur.p += (height - 1) * topCur.rightSide();
+    auto bottom = ReadSymbolInfo(bottomCur, -rowSkip, colWidth, width, height);
+
+    SymbolInfo res = top;
+    res.lastRow = bottom.firstRow;
+    res.rowHeight = static_cast<float>(height) / static_cast<float>(std::abs(res.lastRow - res.firstRow) + 1);
+    if (top.columns != bottom.columns) res.columns = (width + colWidth / 2) / colWidth - 4;
+    return res;
+}
+
+std::vector<int> ReadCodeWords(BitMatrixCursor<PointT<double>> topCur, SymbolInfo info)
+{
+    auto rowSkip = topCur.rightSide();
+    auto startCur = topCur;
+    if (info.firstRow > info.lastRow) {
+        // The rows count upwards in this orientation.
+        startCur.p += (info.height - 1) * rowSkip;
+        rowSkip = -rowSkip;
+        std::swap(info.firstRow, info.lastRow);
+    }
+    std::vector<int> codewords(info.rows * info.columns, -1);
+    if (!info.isValid()) return codewords;
+    int maxColWidth = info.columnWidth * 3 / 2;
+    for (int row = info.firstRow; row < std::min(info.rows, info.lastRow + 1); ++row) {
+        int cluster = (row % 3) * 3;
+        auto cur = startCur;
+        cur.p += static_cast<int>((row - info.firstRow + 0.5) * info.rowHeight) * rowSkip;
+        cur.stepToEdge(8 + cur.isWhite(), maxColWidth); // skip the start pattern
+        ReadCodeWord(cur, cluster);                     // the left row indicator
+        for (int col = 0; col < info.columns && cur.isIn(); ++col)
+            codewords[row * info.columns + col] = ReadCodeWord(cur, cluster).code;
+    }
+    return codewords;
+}
+
+DecoderResult DecodeGrid(BitMatrixCursor<PointT<double>> cur, int width, int height, bool* validInfo)
+{
+    auto info = DetectSymbol(cur, width, height);
+    if (validInfo) *validInfo = info.isValid();
+    if (!info.isValid()) return {};
+    auto codewords = ReadCodeWords(cur, info);
+    int ecCount = 2 << info.ecLevel;
+    // Unread cells are erasures; a grid with more of them than can be corrected is no symbol here (an all-blank
+    // grid would otherwise decode as zeros).
+    std::vector<int> erasures;
+    for (int k = 0; k < static_cast<int>(codewords.size()); ++k)
+        if (codewords[k] == -1) {
+            erasures.push_back(k);
+            codewords[k] = 0;
+        }
+    if (static_cast<int>(erasures.size()) > ecCount / 2) return {};
+    return DecodeCodewords(codewords, ecCount, erasures);
+}
+
+Result Reader::decode(const BinaryBitmap& image) const
+{
+    if (_opts.pureSymbol()) {
+        const BitMatrix* bits = image.getBitMatrix();
+        int left, top, width, height;
+        if (!bits || !bits->findBoundingBox(left, top, width, height, 9) || (width <= 50 && height <= 50)) return {};
+
+        Result res;
+        bool found = false;
+        BitMatrixCursor<PointT<double>> cur(*bits, {left + 0.5, top + 0.5}, {1, 0});
+        int w = width, h = height;
+        for (int i = 0; i < 4 && !found; ++i) {
+            auto decoderResult = DecodeGrid(cur, w, h, &found);
+            if (found) {
+                if (decoderResult.isValid(true)) {
+                    int right = left + width - 1, bottom = top + height - 1;
+                    Position position({left, top}, {right, top}, {right, bottom}, {left, bottom});
+                    res = Result(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
+                }
+            } else {
+                cur.p += cur.d * (w - 1);
+                cur.setDirection({-cur.d.y, cur.d.x});
+                std::swap(w, h);
+            }
+        }
+        // Only an unreadable grid falls through to the general search.
+        if (found && res.format() != BarcodeFormat::None && res.error().type() != Error::Checksum) return res;
+        if (!found) return res;
+    }
+    return FirstOrDefault(DoDecode(image, false, _opts.scanRotated(), _opts.reportErrors()));
+}
+
+Results Reader::decode(const BinaryBitmap& image, [[maybe_unused]] int maxSymbols) const
+{
+    return DoDecode(image, true, _opts.scanRotated(), _opts.reportErrors());
+}
+
+} // namespace Ormix::Pdf417
