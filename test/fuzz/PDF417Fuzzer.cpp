@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 3: { // the reader with arbitrary options (pure-symbol reading among them)
         auto opts = Fuzz::ConsumeOptions(in, BarcodeFormat::PDF417);
-        int w = in.ConsumeIntegralInRange(1, 200), h = in.ConsumeIntegralInRange(1, 120);
+        int w = in.ConsumeIntegralInRange(1, 400), h = in.ConsumeIntegralInRange(1, 160);
         Fuzz::ReadWithFamily(ReaderFamily::PDF417, Fuzz::ConsumeBitMatrix(in, w, h), opts);
         break;
     }

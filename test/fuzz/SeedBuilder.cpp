@@ -22,6 +22,7 @@
 #include "datamatrix/DMBitLayout.h"
 #include "datamatrix/DMDetector.h"
 #include "datamatrix/DMVersion.h"
+#include "maxicode/MCDetector.h"
 #include "qrcode/QRBitMatrixParser.h"
 #include "qrcode/QRDataBlock.h"
 #include "qrcode/QRDetector.h"
@@ -234,6 +235,46 @@ void DataMatrixSeeds(Writer& out, const BitMatrix& image)
     }
 }
 
+// Every f-th pixel of every f-th row, f the smallest factor that fits the image into maxW x maxH.
+BitMatrix Downscale(const BitMatrix& bits, int maxW, int maxH)
+{
+    int f = std::max({1, (bits.width() + maxW - 1) / maxW, (bits.height() + maxH - 1) / maxH});
+    BitMatrix res(bits.width() / f, bits.height() / f);
+    for (int y = 0; y < res.height(); ++y)
+        for (int x = 0; x < res.width(); ++x)
+            if (bits.get(x * f + f / 2, y * f + f / 2)) res.set(x, y);
+    return res;
+}
+
+void PDF417Seeds(Writer& out, const BitMatrix& image)
+{
+    auto small = Downscale(image, 400, 160);
+    if (small.width() < 1 || small.height() < 1) return;
+    for (std::uint32_t pure : {0u, 16u})
+        out("pdf417", Seed()
+                          .range(0, 3, 3)
+                          .options(Flags | pure, false)
+                          .range(1, 400, small.width())
+                          .range(1, 160, small.height())
+                          .bits(small));
+}
+
+void MaxiCodeSeeds(Writer& out, const BitMatrix& image)
+{
+    if (auto d = MaxiCode::DetectPure(image); d.isValid()) out("maxicode", Seed().range(0, 2, 0).bits(d.bits()));
+    auto small = Downscale(image, 200, 200);
+    if (small.width() < 1 || small.height() < 1) return;
+    out("maxicode",
+        Seed().range(0, 2, 1).range(1, 200, small.width()).range(1, 200, small.height()).boolean(true).bits(small));
+    for (std::uint32_t pure : {0u, 16u})
+        out("maxicode", Seed()
+                            .range(0, 2, 2)
+                            .options(Flags | pure, false)
+                            .range(1, 200, small.width())
+                            .range(1, 200, small.height())
+                            .bits(small));
+}
+
 void Row(Seed& s, const PatternRow& row)
 {
     s.integral<std::uint8_t>(static_cast<std::uint8_t>(std::min<int>(row[0], 255)));
@@ -366,6 +407,10 @@ int main(int argc, char** argv)
             AztecSeeds(out, *bits, text);
         else if (family == "datamatrix")
             DataMatrixSeeds(out, *bits);
+        else if (family == "pdf417")
+            PDF417Seeds(out, *bits);
+        else if (family == "maxicode")
+            MaxiCodeSeeds(out, *bits);
         else if (family != "datamatrix" && family != "pdf417" && family != "maxicode")
             LinearSeeds(out, bitmap);
         for (const auto& r : results)
