@@ -493,8 +493,11 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
 
 /// Scans from the start tracer's position along its direction and returns the first symbol whose L and timing
 /// sides trace and sample; nothing when the tracer leaves the image. The tracer's position advances.
+/// How many times one Detect() sequence samples a symbol from its L alone.
+constexpr int MaxLSamplings = 64;
+
 DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines,
-                    const std::vector<QuadrilateralF>& found, const GridCheck& check)
+                    const std::vector<QuadrilateralF>& found, const GridCheck& check, int& lSamplings)
 {
     DMRegressionLine &lineL = lines[0], &lineB = lines[1], &lineR = lines[2], &lineT = lines[3];
     // A start next to a symbol found before would only find it again.
@@ -541,7 +544,13 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         // The L alone is the more robust feature: when a dotted side cannot be traced, the sizes that fit the L are
         // tried on it.
-        auto fromL = [&] { return SampleFromL(*startTracer.img, lineL, lineB, lineT, lineR, tl, bl, br, check); };
+        // Each try samples dozens of sizes; an image full of L shapes (text, other symbols) would take seconds
+        // without a budget, and a real symbol is met early in the scan order.
+        auto fromL = [&] {
+            if (lSamplings <= 0) return DetectorResult();
+            --lSamplings;
+            return SampleFromL(*startTracer.img, lineL, lineB, lineT, lineR, tl, bl, br, check);
+        };
 
         // top side, first half
         tlTracer.setDirection(bottomDir);
@@ -756,6 +765,7 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
     if (pureSymbol) co_return;
 
     std::array<DMRegressionLine, 4> lines;
+    int lSamplings = MaxLSamplings;
 
     static constexpr PointI DIRECTIONS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (PointI dir : DIRECTIONS) {
@@ -770,7 +780,7 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
             if (!tracer.isIn()) break;
 
             while (true) {
-                auto res = Scan(tracer, lines, foundQuads, check);
+                auto res = Scan(tracer, lines, foundQuads, check, lSamplings);
                 if (!res.isValid()) break;
                 found = true;
                 const auto& pos = res.position();

@@ -8,7 +8,7 @@ build=${1:-build/release}
 shift || true
 inputs=("$@")
 if [[ ${#inputs[@]} -eq 0 ]]; then
-    inputs=(build/fuzz/fuzz-corpus/image_read/* build/fuzz/fuzz-seeds/image_read/*)
+    inputs=(test/fuzz/regressions/image_read/* build/fuzz/fuzz-corpus/image_read/* build/fuzz/fuzz-seeds/image_read/*)
 fi
 printf '%s\n' "${inputs[@]}" | xargs -n 50 env ORMIX_FUZZ_FULL_HD=1 "$build/test/fuzz/fuzz_image_read" |
     grep ' ms$' | sort -t, -k2 -g -r -o /dev/stdout | awk -F', ' '{print $NF, $1}' | sort -g -r | head -n 10
