@@ -25,6 +25,7 @@ ap.add_argument("--corpus", required=True)
 ap.add_argument("--level", default="hard")
 ap.add_argument("--formats", required=True)
 ap.add_argument("--repeat", type=int, default=1, help="timing runs; the fastest counts")
+ap.add_argument("--restrict", action="store_true", help="ormix reads only the compared formats")
 args = ap.parse_args()
 
 formats = args.formats.split(",")
@@ -76,13 +77,16 @@ def escaped(s):
 
 
 ZBAR_FORMATS = {"EAN-13": "EAN-13", "EAN-8": "EAN-8", "UPC-A": "UPC-A", "UPC-E": "UPC-E", "CODE-128": "Code128",
-                "CODE-39": "Code39", "CODE-93": "Code93", "Codabar": "Codabar", "I2/5": "ITF"}
+                "CODE-39": "Code39", "CODE-93": "Code93", "Codabar": "Codabar", "I2/5": "ITF",
+                "DataBar": "DataBar", "DataBar-Exp": "DataBarExpanded"}
 
 
 def zbar_candidates(zformat, text):
     """(format, text) pairs that the expected symbol may have for one zbar result."""
     fmt = ZBAR_FORMATS.get(zformat, zformat)
     cands = {(fmt, text), (fmt, escaped(text))}
+    if fmt == "DataBar" and text.startswith("01"):  # zbar prefixes the GTIN with its AI
+        cands.add((fmt, text[2:]))
     if fmt == "EAN-13" and text.startswith("0"):
         cands.add(("UPC-A", text[1:]))
     if fmt == "Code39":
@@ -123,7 +127,7 @@ def score(results_per_file):
 
 
 # ormix
-t_ormix, out = timed([args.ormix, "read", "--json"] + files)
+t_ormix, out = timed([args.ormix, "read", "--json"] + (["--formats", args.formats] if args.restrict else []) + files)
 ormix_results = defaultdict(list)
 for line in out.decode("utf-8").splitlines():
     j = json.loads(line)

@@ -15,6 +15,7 @@
 #include "oned/ODITFWriter.h"
 #include "oned/ODUPCAWriter.h"
 #include "oned/ODUPCEWriter.h"
+#include "pdf417/PDFWriter.h"
 #include "qrcode/QRWriter.h"
 
 #include <stdexcept>
@@ -64,6 +65,15 @@ BitMatrix EncodeDataMatrix(const std::wstring& contents, int width, int height, 
     return writer.encode(contents, width, height);
 }
 
+BitMatrix EncodePDF417(const std::wstring& contents, int width, int height, const Options& opts)
+{
+    Pdf417::Writer writer;
+    if (opts.hasEncoding()) writer.setEncoding(opts.encoding);
+    if (opts.hasEccLevel()) writer.setErrorCorrectionLevel(opts.eccLevel);
+    if (opts.hasMargin()) writer.setMargin(opts.margin);
+    return writer.encode(contents, width, height);
+}
+
 // The linear writers take only the margin (their quiet zone, split between both sides).
 template <typename Writer>
 BitMatrix EncodeLinear(const std::wstring& contents, int width, int height, const Options& opts)
@@ -83,6 +93,8 @@ BitMatrix MultiFormatWriter::encode(const std::wstring& contents, int width, int
         return EncodeQRCode(contents, width, height, opts);
     case BarcodeFormat::DataMatrix:
         return EncodeDataMatrix(contents, width, height, opts);
+    case BarcodeFormat::PDF417:
+        return EncodePDF417(contents, width, height, opts);
     case BarcodeFormat::Codabar:
         return EncodeLinear<OneD::CodabarWriter>(contents, width, height, opts);
     case BarcodeFormat::Code39:

@@ -18,4 +18,5 @@
 #include "ReaderOptions.h"
 #include "Version.h"
 #include "aztec/AZWriter.h"
+#include "pdf417/PDFWriter.h"
 #include "qrcode/QRWriter.h"

@@ -10,6 +10,10 @@
 #include "oned/ODCode128Reader.h"
 #include "oned/ODCode39Reader.h"
 #include "oned/ODCode93Reader.h"
+#include "oned/ODDXFilmEdgeReader.h"
+#include "oned/ODDataBarExpandedReader.h"
+#include "oned/ODDataBarLimitedReader.h"
+#include "oned/ODDataBarReader.h"
 #include "oned/ODITFReader.h"
 #include "oned/ODMultiUPCEANReader.h"
 #include "oned/ODReader.h"
@@ -44,7 +48,10 @@ const ReaderTableRow ROWS[] = {
     {Code128, F::Linear, nullptr, MakeRow<OneD::Code128Reader>},
     {ITF, F::Linear, nullptr, MakeRow<OneD::ITFReader>},
     {Codabar, F::Linear, nullptr, MakeRow<OneD::CodabarReader>},
-    {DataBar | DataBarExpanded | DataBarLimited | DXFilmEdge, F::Linear, nullptr, nullptr},
+    {DataBar, F::Linear, nullptr, MakeRow<OneD::DataBarReader>},
+    {DataBarExpanded, F::Linear, nullptr, MakeRow<OneD::DataBarExpandedReader>},
+    {DataBarLimited, F::Linear, nullptr, MakeRow<OneD::DataBarLimitedReader>},
+    {DXFilmEdge, F::Linear, nullptr, MakeRow<OneD::DXFilmEdgeReader>},
     // the matrix codes
     {QRCode | MicroQRCode | rMQRCode, F::QRCode, Make<QRCode::Reader>, nullptr},
     {DataMatrix, F::DataMatrix, Make<DataMatrix::Reader>, nullptr},

@@ -9,7 +9,7 @@ tables="${1:-$root/../shared/tables}"
 cd "$root"
 
 generated=(src/oned/ODCode128Patterns.cpp src/oned/ODCode39And93Tables.h src/qrcode/QRECBlockTables.h
-    src/maxicode/MCBitNumbers.h src/pdf417/PDFCodewordPatterns.cpp)
+    src/maxicode/MCBitNumbers.h src/pdf417/PDFCodewordPatterns.cpp src/oned/ODDataBarLimitedCheckChars.h)
 if ! git diff --quiet -- "${generated[@]}"; then
     echo "check-generated: uncommitted changes in the generated files; commit or stash them first" >&2
     exit 2
@@ -18,6 +18,7 @@ python3 tools/gen_linear_tables.py "$tables"
 python3 tools/gen_qr_ec_tables.py "$tables" > src/qrcode/QRECBlockTables.h
 python3 tools/gen_maxicode_table.py "$tables" > src/maxicode/MCBitNumbers.h
 python3 tools/gen_pdf417_tables.py "$tables" > src/pdf417/PDFCodewordPatterns.cpp
+python3 tools/gen_databar_tables.py "$tables" > src/oned/ODDataBarLimitedCheckChars.h
 # the committed C++ tables are the generators' output in the project's format
 clang-format -i "${generated[@]}"
 status=0

@@ -4,6 +4,7 @@
 #include "ODReader.h"
 
 #include "BinaryBitmap.h"
+#include "HybridBinarizer.h"
 #include "ODRowReader.h"
 #include "ReaderTable.h"
 #include "ThresholdBinarizer.h"
@@ -16,7 +17,7 @@
 
 namespace Ormix::OneD {
 
-Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts)
+Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts, true)
 {
     for (const auto& row : ReaderTable())
         if (row.createRowReader && opts.hasFormat(row.formats)) _readers.push_back(row.createRowReader(opts));
@@ -25,6 +26,21 @@ Reader::Reader(const ReaderOptions& opts) : Ormix::Reader(opts)
 Reader::~Reader() = default;
 
 namespace {
+
+// Light bars on a dark background: the runs of the row swap colour, so the row gains (or loses) an empty white
+// run at either end.
+void InvertPatternRow(PatternRow& bars)
+{
+    if (bars.empty()) return;
+    if (bars.front() == 0)
+        bars.erase(bars.begin());
+    else
+        bars.insert(bars.begin(), 0);
+    if (bars.back() == 0)
+        bars.pop_back();
+    else
+        bars.push_back(0);
+}
 
 // Rows scanned: with a quick search 15 lines, 1/32 of the height apart, from the middle outwards; with a thorough
 // one every line of a 256th (one symbol wanted) or a 512th (several) of the height. A pure symbol needs only the
@@ -43,6 +59,8 @@ struct ScanOptions
     bool isPure = false;
     int minLineMatches = 2;
     bool returnErrors = false;
+    // rows of the bitmap's (locally thresholded) matrix instead of its own rows, for the decoders that want them
+    bool matrixRows = false;
 };
 
 ScanOptions ScanOptionsOf(const ReaderOptions& opts, bool rotate, int maxSymbols)
@@ -175,7 +193,16 @@ public:
     // Scans one row in both directions; false when enough symbols are found.
     bool scanRow(const BinaryBitmap& image, int rowNumber, bool isMiddle, bool isCheckRow)
     {
-        if (!image.getPatternRow(rowNumber, _opts.rotate ? 90 : 0, _bars)) return true;
+        if (_opts.matrixRows) {
+            // the matrix of an inverted bitmap is inverted itself
+            const BitMatrix* matrix = image.getBitMatrix();
+            if (!matrix) return true;
+            GetPatternRow(*matrix, rowNumber, _bars, _opts.rotate);
+        } else {
+            if (!image.getPatternRow(rowNumber, _opts.rotate ? 90 : 0, _bars)) return true;
+            if (image.inverted()) InvertPatternRow(_bars);
+        }
+        const bool extraRows = image.inverted() || _opts.matrixRows;
 
         for (bool upsideDown : {false, true}) {
             // The same buffer is reversed in place for the right-to-left pass; the next row fetch refills it.
@@ -184,6 +211,7 @@ public:
             for (std::size_t r = 0; r < _readers.size(); ++r) {
                 // A pure symbol is read on the middle row; only decoders that collect rows look further.
                 if (_opts.isPure && !isMiddle && !_states[r]) continue;
+                if (extraRows && !_readers[r]->wantsExtraRows()) continue;
 
                 PatternView next(_bars);
                 do {
@@ -240,6 +268,9 @@ Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const B
                  const ScanOptions& opts)
 {
     if (readers.empty()) return {};
+    if ((image.inverted() || opts.matrixRows) &&
+        std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->wantsExtraRows(); }))
+        return {};
 
     int width = image.width();
     int height = image.height();
@@ -308,15 +339,37 @@ public:
     }
 };
 
-// The upright and the 90-degree scan, up to maxSymbols (0: no limit).
+// With the hybrid binarizer the rows of its matrix are thresholded locally, which keeps symbols under shadows and
+// uneven light that one threshold per row loses. The decoders that want them get a second scan over those rows;
+// only symbols not found already are added (the same content counts as the same symbol: positions from the two
+// kinds of rows need not agree).
+void AddMatrixRowResults(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
+                         const ReaderOptions& opts, bool rotate, int maxSymbols, Results& res)
+{
+    if (!dynamic_cast<const HybridBinarizer*>(&image)) return;
+    auto scanOpts = ScanOptionsOf(opts, rotate, maxSymbols);
+    scanOpts.matrixRows = true;
+    for (auto& r : DoDecode(readers, image, scanOpts))
+        if (std::none_of(res.begin(), res.end(), [&r](const Result& known) {
+                return known == r || (known.format() == r.format() && known.bytes() == r.bytes());
+            }))
+            res.push_back(std::move(r));
+}
+
+// The upright and the 90-degree scan, up to maxSymbols (0: no limit), each also over the matrix rows for the
+// decoders that want them.
 Results ScanBothWays(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
                      const ReaderOptions& opts, int maxSymbols)
 {
     auto res = DoDecode(readers, image, ScanOptionsOf(opts, false, maxSymbols));
-    if ((!maxSymbols || std::ssize(res) < maxSymbols) && opts.scanRotated()) {
-        auto turned = DoDecode(readers, image, ScanOptionsOf(opts, true, maxSymbols - static_cast<int>(res.size())));
+    auto remaining = [&res, maxSymbols] { return maxSymbols ? maxSymbols - static_cast<int>(res.size()) : 0; };
+    if (!maxSymbols || remaining() > 0) AddMatrixRowResults(readers, image, opts, false, remaining(), res);
+    if ((!maxSymbols || remaining() > 0) && opts.scanRotated()) {
+        auto turned = DoDecode(readers, image, ScanOptionsOf(opts, true, remaining()));
         res.insert(res.end(), turned.begin(), turned.end());
     }
+    if ((!maxSymbols || remaining() > 0) && opts.scanRotated())
+        AddMatrixRowResults(readers, image, opts, true, remaining(), res);
     return res;
 }
 
@@ -363,7 +416,9 @@ Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, cons
                     const ReaderOptions& opts, int maxSymbols)
 {
     auto res = ScanBothWays(readers, image, opts, maxSymbols);
-    if (ScansDiagonally(opts) && std::all_of(res.begin(), res.end(), MayBeHalfAnEAN13)) {
+    // (not on an inverted bitmap: only the decoders that want extra rows read those, and a turned copy of it would
+    // be an upright bitmap for all of them)
+    if (ScansDiagonally(opts) && !image.inverted() && std::all_of(res.begin(), res.end(), MayBeHalfAnEAN13)) {
         for (auto& r : ScanDiagonally(readers, image, opts, maxSymbols))
             // a diagonal row across an EAN-13 reads its left half far more often than a real UPC-E of number
             // system 1 is turned by 45 degrees
