@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // a limit of 4 megapixels keeps each run fast; the size checks are the same as with the default
     constexpr std::uint64_t MaxPixels = 1 << 22;
     const bool ok = Ormix::Cli::DecodeImage(bytes, image, error, MaxPixels);
-    // pixel memory is bounded by the file size (deflate's ratio for PNG, a bit per block for JPEG), whatever the
-    // header declares
-    if (image.pixels.capacity() > (std::uint64_t(1) << 20) + 32768 * std::uint64_t(size)) __builtin_trap();
+    // pixel memory is bounded by the file size, whatever the header declares: for PNG deflate's 1032:1 times 32
+    // (1-bit grey with transparency becomes RGBA), for JPEG at least a bit per block
+    if (image.pixels.capacity() > (std::uint64_t(1) << 20) + 40000 * std::uint64_t(size)) __builtin_trap();
     if (ok) {
         const std::uint64_t pixels = static_cast<std::uint64_t>(image.width) * image.height;
         if (image.width <= 0 || image.height <= 0 || pixels > MaxPixels || image.pixels.size() < pixels)
