@@ -494,7 +494,7 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
 /// Scans from the start tracer's position along its direction and returns the first symbol whose L and timing
 /// sides trace and sample; nothing when the tracer leaves the image. The tracer's position advances.
 /// How many times one Detect() sequence samples a symbol from its L alone.
-constexpr int MaxLSamplings = 64;
+constexpr int MaxLSamplings = 16;
 
 DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines,
                     const std::vector<QuadrilateralF>& found, const GridCheck& check, int& lSamplings)
