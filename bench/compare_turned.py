@@ -28,10 +28,12 @@ ap.add_argument("--corpus", default=os.path.join(os.path.dirname(__file__), ".."
 ap.add_argument("--step", type=int, default=5)
 ap.add_argument("--jobs", type=int, default=8)
 ap.add_argument("--inverted", action="store_true", help="light bars on dark, upright")
+ap.add_argument("--formats", default=",".join(LINEAR), help="the symbologies to compare (default: every linear one)")
 args = ap.parse_args()
 
 entries = [json.loads(l) for l in open(os.path.join(args.corpus, "manifest.jsonl"))]
-entries = [e for e in entries if e["level"] == "clean" and e["symbols"] and all(s["format"] in LINEAR for s in e["symbols"])]
+wanted = args.formats.split(",")
+entries = [e for e in entries if e["level"] == "clean" and e["symbols"] and all(s["format"] in wanted for s in e["symbols"])]
 angles = [0] if args.inverted else list(range(0, 180, args.step))
 
 

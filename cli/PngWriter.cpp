@@ -5,10 +5,12 @@
 #include "PngWriter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #ifdef ORMIX_HAVE_PNG
 #include <png.h>
+#include <zlib.h>
 #endif
 
 namespace Ormix::Cli {
@@ -47,8 +49,12 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, png_bytep* rows, p
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // Each row as its difference to the row above: the repeated rows of a scaled symbol become zeros, which
+    // run-length matching packs at a fraction of the cost of the default search
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -60,11 +66,26 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, png_bytep* rows, p
 std::string WritePng(const BitMatrix& matrix, const std::string& path)
 {
     if (matrix.width() <= 0 || matrix.height() <= 0) return "empty image";
-    std::vector<png_byte> pixels(matrix.cellCount());
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = matrix.data()[i] ? 0 : 255;
+    // One bit per pixel (1 = white), eight pixels to a byte from the most significant bit: a sixth of the work for
+    // libpng and zlib of an 8-bit image, which its filter heuristics scan byte by byte. A row equal to the one above
+    // (every row of a scaled symbol but the first of each module) shares its packed bytes.
+    const std::size_t width = static_cast<std::size_t>(matrix.width());
+    const std::size_t stride = (width + 7) / 8;
+    std::vector<png_byte> pixels;
     std::vector<png_bytep> rows(static_cast<std::size_t>(matrix.height()));
-    for (int y = 0; y < matrix.height(); ++y)
-        rows[static_cast<std::size_t>(y)] = &pixels[static_cast<std::size_t>(y) * matrix.width()];
+    std::vector<std::size_t> offsets(rows.size());
+    for (int y = 0; y < matrix.height(); ++y) {
+        const auto* cells = matrix.row(y);
+        if (y > 0 && std::memcmp(cells, matrix.row(y - 1), width) == 0) {
+            offsets[static_cast<std::size_t>(y)] = offsets[static_cast<std::size_t>(y) - 1];
+            continue;
+        }
+        offsets[static_cast<std::size_t>(y)] = pixels.size();
+        pixels.resize(pixels.size() + stride, 0);
+        png_bytep row = &pixels[pixels.size() - stride];
+        for (std::size_t x = 0; x < width; ++x) row[x >> 3] |= static_cast<png_byte>((cells[x] ? 0 : 0x80) >> (x & 7));
+    }
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels.data() + offsets[y];
 
     std::string error;
     PngFile f;

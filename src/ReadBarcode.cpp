@@ -51,7 +51,15 @@ bool ConflictsWith(const Result& r, const Result& known)
 {
     const BarcodeFormats linear = BarcodeFormat::LinearCodes;
     if (!linear.intersects(r.format()) || r.format() != known.format()) return false;
-    if (r.bytes() == known.bytes()) return HaveIntersectingBoundingBoxes(r.position(), known.position());
+    if (r.bytes() == known.bytes()) {
+        if (HaveIntersectingBoundingBoxes(r.position(), known.position())) return true;
+        // Lines along another direction across the same symbol (a scan of the image turned for tilted symbols)
+        // may cover another part of it. Identical symbols side by side, as on a sheet of labels, are parallel.
+        const int turn = std::abs(r.orientation() - known.orientation()) % 180;
+        const auto length = [](const Position& p) { return maxAbsComponent(p.topRight() - p.topLeft()); };
+        return std::min(turn, 180 - turn) > 10 && maxAbsComponent(Center(r.position()) - Center(known.position())) <
+                                                      std::max(length(r.position()), length(known.position()));
+    }
     return known.lineCount() > 1 && IsInside(Center(r.position()), known.position());
 }
 

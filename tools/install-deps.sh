@@ -10,6 +10,7 @@ packages=(
     cmake ninja-build g++ pkg-config libpng-dev libjpeg62-turbo-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev python3
+    python3-dev python3-venv python3-pybind11 pybind11-dev python3-numpy python3-pytest python3-pil # Python module
     # checks: formatting, the ECI tables' source charmaps, the clang build
     clang clang-format locales
     # independent readers and writers used as oracles
@@ -17,7 +18,7 @@ packages=(
 )
 
 # peers of the comparison scripts in bench/
-bench_packages=(libqrencode-dev python3-opencv dmtx-utils)
+bench_packages=(libqrencode-dev python3-opencv dmtx-utils imagemagick)
 
 if [ "${1:-}" = "--bench" ]; then
     shift

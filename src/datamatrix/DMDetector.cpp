@@ -453,6 +453,9 @@ QuadrilateralF ShrinkCorners(PointF tl, PointF tr, PointF br, PointF bl)
 /// Samples a symbol from its L alone (left and bottom side lines, and the traced ends of the legs), the fourth
 /// corner completing a parallelogram: every size whose proportions fit the legs is sampled, and the grid whose
 /// dotted and inner borders fit best is returned, if they fit well enough to be worth decoding.
+// The number of L shapes per image on which the grid sizes that fit are tried.
+constexpr int MAX_L_ONLY_TRIES = 96;
+
 DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRegressionLine& lineB,
                            DMRegressionLine& lineT, DMRegressionLine& lineR, PointF tl, PointF bl, PointF br,
                            const GridCheck& check)
@@ -493,11 +496,8 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
 
 /// Scans from the start tracer's position along its direction and returns the first symbol whose L and timing
 /// sides trace and sample; nothing when the tracer leaves the image. The tracer's position advances.
-/// How many times one Detect() sequence samples a symbol from its L alone.
-constexpr int MaxLSamplings = 16;
-
 DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines,
-                    const std::vector<QuadrilateralF>& found, const GridCheck& check, int& lSamplings)
+                    const std::vector<QuadrilateralF>& found, const GridCheck& check, int& lOnlyBudget)
 {
     DMRegressionLine &lineL = lines[0], &lineB = lines[1], &lineR = lines[2], &lineT = lines[3];
     // A start next to a symbol found before would only find it again.
@@ -544,11 +544,11 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         // The L alone is the more robust feature: when a dotted side cannot be traced, the sizes that fit the L are
         // tried on it.
-        // Each try samples dozens of sizes; an image full of L shapes (text, other symbols) would take seconds
-        // without a budget, and a real symbol is met early in the scan order.
+        // Each try samples a grid of every size that fits: the edges of other symbols' bars offer many such L
+        // shapes, so an image gets a bounded number of tries.
         auto fromL = [&] {
-            if (lSamplings <= 0) return DetectorResult();
-            --lSamplings;
+            if (lOnlyBudget <= 0) return DetectorResult();
+            --lOnlyBudget;
             return SampleFromL(*startTracer.img, lineL, lineB, lineT, lineR, tl, bl, br, check);
         };
 
@@ -765,7 +765,7 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
     if (pureSymbol) co_return;
 
     std::array<DMRegressionLine, 4> lines;
-    int lSamplings = MaxLSamplings;
+    int lOnlyBudget = MAX_L_ONLY_TRIES;
 
     static constexpr PointI DIRECTIONS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (PointI dir : DIRECTIONS) {
@@ -780,7 +780,7 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
             if (!tracer.isIn()) break;
 
             while (true) {
-                auto res = Scan(tracer, lines, foundQuads, check, lSamplings);
+                auto res = Scan(tracer, lines, foundQuads, check, lOnlyBudget);
                 if (!res.isValid()) break;
                 found = true;
                 const auto& pos = res.position();

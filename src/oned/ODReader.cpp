@@ -106,15 +106,19 @@ void MergeLine(Result& known, const Result& line, bool rotate)
 // The results after the scan: those read on too few rows dropped, twins joined, overlaps resolved.
 // ITF has no check digit, and the rows across a tilted ITF symbol that leave it through its top or bottom edge
 // read shorter valid symbols, each on a narrow band of rows. A real symbol is at least a tenth as high as it is
-// long, so its lines span more than a fortieth of their length (those bands a few hundredths).
+// long, so its lines span more than a twenty-fifth of their length (those bands two or three hundredths).
 bool SpansEnoughRows(const Result& r)
 {
     if (r.format() != BarcodeFormat::ITF || r.lineCount() < 2) return true;
+    // the distance of the last line's ends from the first line, across it (line ends differ along it)
     const auto& p = r.position();
-    const int length = maxAbsComponent(p.topRight() - p.topLeft());
-    const int span =
-        std::max(maxAbsComponent(p.bottomLeft() - p.topLeft()), maxAbsComponent(p.bottomRight() - p.topRight()));
-    return 40 * span >= length;
+    const PointF along = PointF(p.topRight() - p.topLeft());
+    const double length = std::sqrt(dot(along, along));
+    if (length == 0) return false;
+    const double span = std::max(std::abs(cross(along, PointF(p.bottomLeft() - p.topLeft()))),
+                                 std::abs(cross(along, PointF(p.bottomRight() - p.topLeft())))) /
+                        length;
+    return 25 * span >= length;
 }
 
 // Read on enough rows to be reported.
@@ -202,7 +206,6 @@ public:
             if (!image.getPatternRow(rowNumber, _opts.rotate ? 90 : 0, _bars)) return true;
             if (image.inverted()) InvertPatternRow(_bars);
         }
-        const bool extraRows = image.inverted() || _opts.matrixRows;
 
         for (bool upsideDown : {false, true}) {
             // The same buffer is reversed in place for the right-to-left pass; the next row fetch refills it.
@@ -211,7 +214,9 @@ public:
             for (std::size_t r = 0; r < _readers.size(); ++r) {
                 // A pure symbol is read on the middle row; only decoders that collect rows look further.
                 if (_opts.isPure && !isMiddle && !_states[r]) continue;
-                if (extraRows && !_readers[r]->wantsExtraRows()) continue;
+                if ((_opts.matrixRows && !_readers[r]->wantsExtraRows()) ||
+                    (image.inverted() && !_readers[r]->readsInverted()))
+                    continue;
 
                 PatternView next(_bars);
                 do {
@@ -268,8 +273,9 @@ Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const B
                  const ScanOptions& opts)
 {
     if (readers.empty()) return {};
-    if ((image.inverted() || opts.matrixRows) &&
-        std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->wantsExtraRows(); }))
+    if (opts.matrixRows && std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->wantsExtraRows(); }))
+        return {};
+    if (image.inverted() && std::none_of(readers.begin(), readers.end(), [](auto& r) { return r->readsInverted(); }))
         return {};
 
     int width = image.width();
@@ -302,27 +308,38 @@ Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const B
     return std::move(res);
 }
 
-// The binarized image turned by 45 degrees, as luminance, with the mapping of its points back. A linear symbol
-// turned by 25 to 65 degrees (or 115 to 155) crosses no row or column of the image from end to end; in the turned
-// image it lies within 20 degrees of a row or a column.
-class TurnedBy45
+// The left half of an EAN-13 symbol whose first digit is 1 to 9, with its middle guard and the bar behind it, is
+// a valid UPC-E symbol of number system 1: their parity patterns are the same. A row that leaves the EAN-13 there,
+// as the rows across a tilted symbol do, reads that UPC-E: "1", digits 2 to 7 of the EAN-13, its first digit.
+bool MayBeHalfAnEAN13(const Result& r)
 {
-    static constexpr double C = 0.70710678118654752; // cos 45 = sin 45
+    return r.format() == BarcodeFormat::UPCE && r.bytes().size() >= 8 && r.bytes()[0] == '1';
+}
+
+// The binarized image turned by an angle, as luminance, with the mapping of its points back. A linear symbol turned
+// by more than 15 or 20 degrees crosses no row or column of the image from end to end (the longer it is, the
+// smaller that angle); in the image turned by the nearest of 22.5, 45 and 67.5 degrees it lies within 12 degrees of
+// a row or a column.
+class TurnedImage
+{
     LumImage _lum;
-    double _cx, _cy, _half;
+    double _cos, _sin, _cx, _cy, _halfW, _halfH;
 
 public:
-    explicit TurnedBy45(const BitMatrix& m)
-        : _lum(static_cast<int>((m.width() + m.height()) * C) + 2, static_cast<int>((m.width() + m.height()) * C) + 2),
-          _cx(m.width() / 2.0), _cy(m.height() / 2.0), _half(_lum.width() / 2.0)
+    TurnedImage(const BitMatrix& m, double degrees)
+        : _cos(std::cos(degrees / 180 * M_PI)), _sin(std::sin(degrees / 180 * M_PI)), _cx(m.width() / 2.0),
+          _cy(m.height() / 2.0)
     {
-        const int side = _lum.width();
-        for (int y = 0; y < side; ++y) {
+        const int w = static_cast<int>(m.width() * std::abs(_cos) + m.height() * std::abs(_sin)) + 2;
+        const int h = static_cast<int>(m.width() * std::abs(_sin) + m.height() * std::abs(_cos)) + 2;
+        _lum = LumImage(w, h);
+        _halfW = w / 2.0, _halfH = h / 2.0;
+        for (int y = 0; y < h; ++y) {
             auto* row = _lum.data(0, y);
-            const double Y = y + 0.5 - _half;
-            for (int x = 0; x < side; ++x) {
-                const double X = x + 0.5 - _half;
-                const double sx = C * (X + Y) + _cx, sy = C * (Y - X) + _cy;
+            const double Y = y + 0.5 - _halfH;
+            for (int x = 0; x < w; ++x) {
+                const double X = x + 0.5 - _halfW;
+                const double sx = _cos * X + _sin * Y + _cx, sy = -_sin * X + _cos * Y + _cy;
                 const bool inside = sx >= 0 && sy >= 0 && sx < m.width() && sy < m.height();
                 row[x] = inside && m.get(static_cast<int>(sx), static_cast<int>(sy)) ? 0 : 255;
             }
@@ -333,9 +350,9 @@ public:
 
     PointI toSource(PointI p) const
     {
-        const double X = p.x + 0.5 - _half, Y = p.y + 0.5 - _half;
-        return {static_cast<int>(std::lround(C * (X + Y) + _cx - 0.5)),
-                static_cast<int>(std::lround(C * (Y - X) + _cy - 0.5))};
+        const double X = p.x + 0.5 - _halfW, Y = p.y + 0.5 - _halfH;
+        return {static_cast<int>(std::lround(_cos * X + _sin * Y + _cx - 0.5)),
+                static_cast<int>(std::lround(-_sin * X + _cos * Y + _cy - 0.5))};
     }
 };
 
@@ -373,30 +390,28 @@ Results ScanBothWays(const std::vector<std::unique_ptr<RowReader>>& readers, con
     return res;
 }
 
-// When both scans found nothing, a thorough search scans the image turned by 45 degrees too.
+// When both scans found nothing, a thorough search scans the image turned by 45 degrees, and when that finds
+// nothing either, by 22.5 and 67.5 degrees.
 Results ScanDiagonally(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
                        const ReaderOptions& opts, int maxSymbols)
 {
     const BitMatrix* matrix = image.getBitMatrix();
     if (!matrix || matrix->width() < 1 || matrix->height() < 1) return {};
-    const TurnedBy45 turned(*matrix);
-    if (turned.image().width() > std::numeric_limits<PatternType>::max()) return {};
-    ThresholdBinarizer bitmap(turned.image(), 127);
-    auto res = ScanBothWays(readers, bitmap, opts, maxSymbols);
-    for (auto& r : res) {
-        auto points = r.position();
-        for (auto& p : points) p = turned.toSource(p);
-        r.setPosition(std::move(points));
+    Results res;
+    for (double degrees : {45.0, 22.5, 67.5}) {
+        const TurnedImage turned(*matrix, degrees);
+        if (std::max(turned.image().width(), turned.image().height()) > std::numeric_limits<PatternType>::max())
+            return {};
+        ThresholdBinarizer bitmap(turned.image(), 127);
+        res = ScanBothWays(readers, bitmap, opts, maxSymbols);
+        for (auto& r : res) {
+            auto points = r.position();
+            for (auto& p : points) p = turned.toSource(p);
+            r.setPosition(std::move(points));
+        }
+        if (std::any_of(res.begin(), res.end(), [](const Result& r) { return !MayBeHalfAnEAN13(r); })) break;
     }
     return res;
-}
-
-// The left half of an EAN-13 symbol whose first digit is 1 to 9, with its middle guard and the bar behind it, is
-// a valid UPC-E symbol of number system 1: their parity patterns are the same. A row that leaves the EAN-13 there,
-// as the rows across a tilted symbol do, reads that UPC-E: "1", digits 2 to 7 of the EAN-13, its first digit.
-bool MayBeHalfAnEAN13(const Result& r)
-{
-    return r.format() == BarcodeFormat::UPCE && r.bytes().size() >= 8 && r.bytes()[0] == '1';
 }
 
 bool IsLeftHalfOf(const Result& upce, const Result& ean13)

@@ -41,9 +41,11 @@ public:
     /// error means nothing was found; a Result with an error is a symbol that failed a check.
     virtual Result decodePattern(int rowNumber, PatternView& next, std::unique_ptr<DecodingState>& state) const = 0;
 
-    /// Whether the frame also offers this decoder rows the others do not get: those of inverted bitmaps (light
-    /// symbols on dark) and those of the hybrid binarizer's locally thresholded matrix.
+    /// Whether the frame also offers this decoder the rows of the hybrid binarizer's locally thresholded matrix.
     virtual bool wantsExtraRows() const { return false; }
+
+    /// Whether the frame offers this decoder the rows of inverted bitmaps (light symbols on dark).
+    virtual bool readsInverted() const { return true; }
 
     /// The narrow/wide thresholds (bars, spaces) of a window of narrow and wide elements; both 0 when the
     /// elements do not look like a two-width code.

@@ -19,35 +19,43 @@ constexpr uint32_t STOP_PATTERN = 0x3FA29;  // 18 modules
 constexpr int MAX_CODEWORDS = 928;          // in one symbol, error correction included
 constexpr int PAD_CODEWORD = 900;
 
-std::array<std::vector<int>, 9> BuildCoefficients()
+// The 2^(level + 1) coefficients of one level's generator polynomial.
+std::vector<int> BuildCoefficients(int level)
 {
-    std::array<std::vector<int>, 9> res;
-    for (int level = 0; level < 9; ++level) {
-        const int k = 2 << level;
-        // g(x) = prod (x - 3^i), coefficients lowest degree first, leading 1 included while building
-        std::vector<int> g = {1};
-        int power = 1;
-        for (int i = 1; i <= k; ++i) {
-            power = power * 3 % 929;
-            std::vector<int> next(g.size() + 1, 0);
-            for (std::size_t j = 0; j < g.size(); ++j) {
-                next[j + 1] = (next[j + 1] + g[j]) % 929;
-                next[j] = (next[j] + 929 - g[j] * power % 929) % 929;
-            }
-            g = std::move(next);
+    const int k = 2 << level;
+    // g(x) = prod (x - 3^i), coefficients lowest degree first, leading 1 included while building
+    std::vector<int> g = {1};
+    int power = 1;
+    for (int i = 1; i <= k; ++i) {
+        power = power * 3 % 929;
+        std::vector<int> next(g.size() + 1, 0);
+        for (std::size_t j = 0; j < g.size(); ++j) {
+            next[j + 1] = (next[j + 1] + g[j]) % 929;
+            next[j] = (next[j] + 929 - g[j] * power % 929) % 929;
         }
-        g.pop_back();
-        res[level] = std::move(g);
+        g = std::move(next);
     }
-    return res;
+    g.pop_back();
+    return g;
+}
+
+// Each level's table is built on its first use: the highest alone takes about a millisecond, more than a whole
+// symbol at the usual levels.
+template <int Level>
+const std::vector<int>& LevelCoefficients()
+{
+    static const std::vector<int> table = BuildCoefficients(Level);
+    return table;
 }
 
 } // namespace
 
 const std::vector<int>& ErrorCorrectionCoefficients(int level)
 {
-    static const std::array<std::vector<int>, 9> coefficients = BuildCoefficients();
-    return coefficients.at(level);
+    static constexpr std::array<const std::vector<int>& (*)(), 9> tables = {
+        LevelCoefficients<0>, LevelCoefficients<1>, LevelCoefficients<2>, LevelCoefficients<3>, LevelCoefficients<4>,
+        LevelCoefficients<5>, LevelCoefficients<6>, LevelCoefficients<7>, LevelCoefficients<8>};
+    return tables.at(static_cast<std::size_t>(level))();
 }
 
 std::vector<int> GenerateErrorCorrection(const std::vector<int>& dataCodewords, int level)

@@ -187,6 +187,59 @@ LumImage SampleLuminance(const ImageView& view, const UprightFrame& frame, int r
     return res;
 }
 
+// Follows a long edge of a symbol from the start pattern's outer corner along `right`, `out` pointing away from
+// the symbol: window by window, the outermost black pixel near the line predicted so far. The end of the edge (the
+// last window with black near the line) goes to `end`; false when the edge is too short to be a symbol's.
+bool TraceEdge(const BitMatrix& bits, PointF corner, PointF right, PointF out, double moduleSize, PointF& end)
+{
+    const double window = 6 * moduleSize, reach = 3 * moduleSize;
+    // Pixel steps, coarser for large modules: at most 12 x 24 samples per window.
+    const double tStep = std::max(1.0, moduleSize / 2), eStep = std::max(0.5, moduleSize / 4);
+    // Least-squares line e = a + b t through the edge points (t along `right`, e along `out`), from (0, 0).
+    double n = 1, st = 0, se = 0, stt = 0, ste = 0;
+    double lastT = 0;
+    int misses = 0;
+    const int windows = static_cast<int>(MAX_SYMBOL_MODULES * moduleSize / window);
+    for (int k = 0; k < windows && misses < 2; ++k) {
+        double t0 = 2 * moduleSize + k * window;
+        double det = n * stt - st * st;
+        double b = det > 1e-9 ? std::clamp((n * ste - st * se) / det, -0.35, 0.35) : 0;
+        double a = (se - b * st) / n;
+        double best = -1e9, bestT = 0, blackT = -1;
+        for (double t = t0; t < t0 + window; t += tStep) {
+            double pred = a + b * t;
+            for (double e = pred + reach; e > pred - reach; e -= eStep) {
+                PointF p = corner + t * right + e * out;
+                if (bits.isIn(p) && bits.get(p)) {
+                    blackT = t;
+                    if (e > best) {
+                        best = e;
+                        bestT = t;
+                    }
+                    break;
+                }
+            }
+        }
+        if (best == -1e9) {
+            ++misses;
+            continue;
+        }
+        misses = 0;
+        n += 1;
+        st += bestT;
+        se += best;
+        stt += bestT * bestT;
+        ste += bestT * best;
+        lastT = blackT + 3 * moduleSize;
+    }
+    if (lastT < 34 * moduleSize) return false;
+    double det = n * stt - st * st;
+    double b = det > 1e-9 ? (n * ste - st * se) / det : 0;
+    double a = (se - b * st) / n;
+    end = corner + lastT * right + (a + b * lastT) * out;
+    return IsPlausible(end);
+}
+
 // Reads a symbol once more from its levelled copy; an empty result when that does not decode. The outer corners
 // of the stop pattern found there (or estimated from the symbol width) go to stopCorners, in the detector's
 // matrix.
@@ -218,25 +271,45 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     // Without a stop pattern the slope of the rows is a guess: try a few around the start pattern's normal.
     const bool hasStop = v[2] != nullptr && v[3] != nullptr;
     constexpr double DEG = 3.14159265358979323846 / 180;
-    for (double tilt : {0., 4., -4., 8., -8.}) {
-        if (hasStop && tilt != 0) break;
-        frame = UprightFrameOf(bits, v, tilt * DEG);
-        if (!frame.toSource.isValid()) continue;
-        if (budget < frame.width * frame.height) break;
+    auto attempt = [&](const Detector::Vertices& vertices, double tilt) -> DecoderResult {
+        frame = UprightFrameOf(bits, vertices, tilt * DEG);
+        if (!frame.toSource.isValid()) return {};
+        if (budget < frame.width * frame.height) {
+            budget = 0;
+            return {};
+        }
         budget -= frame.width * frame.height;
         if (useLuminance) {
             auto lum = SampleLuminance(view, frame, detected.rotation, bits.width(), bits.height());
             HybridBinarizer binarizer(lum);
-            if (const BitMatrix* upright = binarizer.getBitMatrix()) {
-                auto res = decode(*upright);
-                if (res.isValid()) return res;
-            }
-        } else {
-            auto res = decode(SampleBits(bits, frame));
-            if (res.isValid()) return res;
+            if (const BitMatrix* upright = binarizer.getBitMatrix()) return decode(*upright);
+            return {};
         }
+        return decode(SampleBits(bits, frame));
+    };
+    for (double tilt : {0., 4., -4., 8., -8.}) {
+        if (hasStop && tilt != 0) break;
+        auto res = attempt(v, tilt);
+        if (res.isValid()) return res;
+        if (budget <= 0) return {};
     }
-    return {};
+    if (hasStop) return {};
+    // The far side's slope and height unknown (strong perspective): take the corners where the symbol's top and
+    // bottom edges, followed from the start pattern, end.
+    for (int i : {0, 1, 4})
+        if (v[i] == nullptr) return {};
+    Detector::Vertices traced = v;
+    PointF tl = v[0].value(), bl = v[1].value();
+    double moduleSize = distance(PointF(v[4].value()), tl) / 17;
+    if (!(moduleSize >= 0.5) || distance(tl, bl) < 1) return {};
+    auto down = normalized(bl - tl);
+    PointF right(down.y, -down.x);
+    PointF tr, br;
+    if (!TraceEdge(bits, tl, right, -1 * down, moduleSize, tr) || !TraceEdge(bits, bl, right, down, moduleSize, br))
+        return {};
+    traced[2] = ResultPoint(tr);
+    traced[3] = ResultPoint(br);
+    return attempt(traced, 0);
 }
 
 void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
@@ -263,6 +336,19 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
                                                      GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
         std::array<PointF, 2> levelledStop;
         bool levelled = false;
+        bool withoutStop = false;
+        if (!decoderResult.isValid() && points[6] != nullptr && points[7] != nullptr) {
+            // A stop pattern found in the data of a symbol (a compact one has none, only a bar) misleads the
+            // decoder about the symbol's width: read once more from the start pattern alone.
+            auto startOnly = points;
+            for (int i : {2, 3, 6, 7}) startOnly[i] = {};
+            auto second = ScanningDecoder::Decode(bits, points[4], points[5], {}, {}, GetMinCodewordWidth(startOnly),
+                                                  GetMaxCodewordWidth(startOnly));
+            if (second.isValid()) {
+                decoderResult = std::move(second);
+                withoutStop = true;
+            }
+        }
         if (!decoderResult.isValid() && uprightBudget > 0) {
             // A tilted or distorted symbol: read it once more with its rows levelled.
             auto second = DecodeUpright(image, detected, points, uprightBudget, levelledStop);
@@ -279,7 +365,7 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         // A stop pattern that was not found: its corner follows from the symbol width the decoder measured, or,
         // without that (a failed symbol), from the image edge, which is where the decoder took that side from.
         auto stopCorner = [&](int i) {
-            if (points[i] != nullptr) return point(i);
+            if (points[i] != nullptr && !withoutStop) return point(i);
             if (levelled) {
                 auto p = levelledStop[i - 2];
                 if (!IsPlausible(p)) p = PointF(W - 1, point(i - 2).y);
@@ -310,6 +396,66 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
         if (!detected.points.empty()) DecodeDetected(image, detected, false, reportErrors, uprightBudget, results);
     }
     return results;
+}
+
+// The grey image enlarged twice (bilinear), inverted for a light-on-dark pass: binarized on its own, its thin
+// bars of small or blurred modules survive where the image's own matrix lost them. Empty when the image has no
+// luminance or is too large to enlarge.
+LumImage Enlarged(const ImageView& view, bool inverted)
+{
+    constexpr int MAX_SOURCE_PIXELS = 2'500'000;
+    if (!view.data() || (view.pixStride() != 1 && view.format() == ImageFormat::None) ||
+        static_cast<long long>(view.width()) * view.height() > MAX_SOURCE_PIXELS)
+        return {};
+    const int vw = view.width(), vh = view.height();
+    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
+    LumImage res(2 * vw, 2 * vh);
+    const int flip = inverted ? 255 : 0;
+    const int ps = view.pixStride();
+    // Output pixel centres lie a quarter of a source pixel from the nearest source centre: weights 3/4 and 1/4.
+    auto far = [](int i, int n) { return std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, n - 1); };
+    for (int y = 0; y < 2 * vh; ++y) {
+        const uint8_t* near = view.data(0, y / 2) + channel;
+        const uint8_t* other = view.data(0, far(y, vh)) + channel;
+        uint8_t* out = res.data(0, y);
+        for (int x = 0; x < 2 * vw; ++x) {
+            int xn = (x / 2) * ps, xf = far(x, vw) * ps;
+            int v = 9 * near[xn] + 3 * near[xf] + 3 * other[xn] + other[xf];
+            out[x] = static_cast<uint8_t>(std::abs(flip - (v + 8) / 16));
+        }
+    }
+    return res;
+}
+
+// The grey image with its edges steepened (an unsharp mask over a Gaussian of one pixel), which restores some of
+// the contrast of blurred thin bars.
+LumImage Sharpened(const ImageView& view)
+{
+    const int w = view.width(), h = view.height(), ps = view.pixStride();
+    const int channel = ps == 1 ? 0 : greenIndex(view.format());
+    constexpr std::array<int, 5> KERNEL = {1, 4, 6, 4, 1};
+    std::vector<int> rows(static_cast<size_t>(w) * h); // blurred along the rows, times 16
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = view.data(0, y) + channel;
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = 0; k < 5; ++k) sum += KERNEL[k] * in[std::clamp(x + k - 2, 0, w - 1) * ps];
+            rows[static_cast<size_t>(y) * w + x] = sum;
+        }
+    }
+    LumImage res(w, h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = view.data(0, y) + channel;
+        uint8_t* out = res.data(0, y);
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = 0; k < 5; ++k)
+                sum += KERNEL[k] * rows[static_cast<size_t>(std::clamp(y + k - 2, 0, h - 1)) * w + x];
+            int v = in[x * ps];
+            out[x] = static_cast<uint8_t>(std::clamp(2 * v - (sum + 128) / 256, 0, 255));
+        }
+    }
+    return res;
 }
 
 CodeWord ReadCodeWordAt(BitMatrixCursor<PointT<double>>& cur, int expectedCluster)
@@ -477,7 +623,36 @@ Result Reader::decode(const BinaryBitmap& image) const
 
 Results Reader::decode(const BinaryBitmap& image, [[maybe_unused]] int maxSymbols) const
 {
-    return DoDecode(image, true, _opts.scanRotated(), _opts.reportErrors());
+    auto results = DoDecode(image, true, _opts.scanRotated(), _opts.reportErrors());
+    if (!results.empty()) return results;
+    // Nothing found: once more on the grey image enlarged twice, then on that of the sharpened image.
+    const ImageView& view = image.buffer();
+    constexpr long long MAX_SOURCE_PIXELS = 1'500'000;
+    if (!_opts.thoroughSearch() || !view.data() || (view.pixStride() != 1 && view.format() == ImageFormat::None) ||
+        static_cast<long long>(view.width()) * view.height() > MAX_SOURCE_PIXELS)
+        return results;
+    for (bool sharpen : {false, true}) {
+        LumImage sharpened;
+        if (sharpen) sharpened = Sharpened(view);
+        auto enlarged = Enlarged(sharpen ? ImageView(sharpened) : view, image.inverted());
+        HybridBinarizer bitmap(enlarged);
+        if (!sharpen) {
+            // Sharpening only helps where the enlarged image already shows a start pattern somewhere.
+            const BitMatrix* bits = bitmap.getBitMatrix();
+            if (!bits || !(HasStartPattern(*bits, false) || (_opts.scanRotated() && HasStartPattern(*bits, true)))) {
+                results = {};
+                break;
+            }
+        }
+        results = DoDecode(bitmap, true, _opts.scanRotated(), _opts.reportErrors());
+        for (auto& r : results) {
+            auto p = r.position();
+            for (int i = 0; i < 4; ++i) p[i] = {p[i].x / 2, p[i].y / 2};
+            r.setPosition(p);
+        }
+        if (!results.empty()) break;
+    }
+    return results;
 }
 
 } // namespace Ormix::Pdf417

@@ -351,3 +351,10 @@ TEST(CliTest, NoPartialITFFromATiltedSymbol)
     // only the whole symbol is reported
     EXPECT_EQ(Read({Fixtures + "itf-turned-30.png"}).second, "ITF: 37687982369598219441\n");
 }
+
+TEST(CliTest, InvertedLinearSymbols)
+{
+    // light bars on a dark background: read by the inverted pass, which is on unless --no-invert
+    EXPECT_EQ(Read({Fixtures + "code128-inverted.png"}).second, "Code128: (01)74742442155317(17)670926(400)TPZ15\n");
+    EXPECT_EQ(Read({"--no-invert", Fixtures + "code128-inverted.png"}).first, ExitNotFound);
+}

@@ -129,7 +129,7 @@ def check_cli(ormix, workdir):
         (["a" * 3000, path], "Encoded message contains to many code words, message too big"),
         (["--charset", "ISO-8859-1", "a\u20ac", path],
          "the character '\u20ac' (U+20AC) cannot be written in ISO-8859-1"),
-        (["--ecc", "9", "x", path], "invalid error-correction level '9' (0 to 8, or L, M, Q, H)"),
+        (["--ecc", "9", "x", path], "invalid error-correction level '9' (0 to 8, L, M, Q, H, or 0% to 100% for Aztec)"),
     ]:
         r = subprocess.run([ormix, "write", "--format", "PDF417", *args], capture_output=True)
         err = r.stderr.decode(errors="replace")

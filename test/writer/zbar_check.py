@@ -136,6 +136,12 @@ def run(ormix, workdir, index, case):
     return None
 
 
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
 def check_cli(ormix, workdir):
     """The command's other outputs and its failures: one line on stderr and exit status 2."""
     problems = []
@@ -157,7 +163,12 @@ def check_cli(ormix, workdir):
         ([], "ormix write: no format, text or output given\nTry 'ormix write --help' for more information."),
         (["--format", "QRCode", "x", "x.bmp"], "ormix write: unknown output type 'x.bmp' (.png, .svg, .pgm, .txt or -)"),
         (["--format", "QRCode", "--ecc", "Z", "x", "x.png"],
-         "ormix write: invalid error-correction level 'Z' (0 to 8, or L, M, Q, H)"),
+         "ormix write: invalid error-correction level 'Z' (0 to 8, L, M, Q, H, or 0% to 100% for Aztec)"),
+        (["--format", "Aztec", "--ecc", "101%", "x", "x.png"],
+         "ormix write: invalid error-correction level '101%' (0 to 8, L, M, Q, H, or 0% to 100% for Aztec)"),
+        (["--format", "QRCode", "--ecc", "23%", "x", "x.png"],
+         "ormix write: an error-correction percentage is for Aztec only (QRCode: 0 to 8, L, M, Q or H)"),
+        (["--format", "DataMatrix", "--text", "x", "x.png"], "ormix write: --text is for linear formats only"),
         (["--format", "QRCode", "--scale", "0", "x", "x.png"], "ormix write: invalid scale '0' (1 to 100)"),
     ]:
         r = write(*args)
@@ -205,6 +216,44 @@ def check_cli(ormix, workdir):
     r = write("--format", "EAN-13", "400638133393", "-")
     if r.returncode != 0 or not r.stdout.startswith(b"\x89PNG"):
         problems.append(f"'-' to a pipe: status {r.returncode}, {r.stdout[:8]!r}")
+    # --text: the line under the bars leaves the symbol readable and shows the text, with the check digit that
+    # EAN/UPC add when it is left out; non-printable characters are left out of the line
+    for fmt, text, line in [("EAN-13", "400638133393", "4006381333931"), ("EAN-8", "1234567", "12345670"),
+                            ("UPC-A", "03600029145", "036000291452"), ("UPC-E", "0123456", "01234565"),
+                            ("Code128", "a<b>&c\x1d!", "a<b>&c!"), ("Code39", "CODE 39", "CODE 39"),
+                            ("Code93", "Code 93", "Code 93"), ("Codabar", "A40156B", "A40156B"),
+                            ("ITF", "00012345678905", "00012345678905")]:
+        plain, with_text = f"{base}-plain.png", f"{base}-text.png"
+        r1, r2 = write("--format", fmt, "--", text, plain), write("--format", fmt, "--text", "--", text, with_text)
+        z = subprocess.run(["zbarimg", "--nodbus", "--raw", "-q", with_text], capture_output=True)
+        if r1.returncode or r2.returncode or z.returncode:
+            problems.append(f"--text {fmt}: status {r1.returncode}/{r2.returncode}, zbarimg status {z.returncode}")
+            continue
+        (w1, h1), (w2, h2) = png_size(plain), png_size(with_text)
+        if w2 < w1 or h2 <= h1:
+            problems.append(f"--text {fmt}: {w2}x{h2} image, {w1}x{h1} without the text")
+        r = write("--format", fmt, "--text", "--", text, f"{base}-text.svg")
+        svg = open(f"{base}-text.svg", encoding="utf-8").read() if r.returncode == 0 else ""
+        escaped = line.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+        if 'font-family="monospace"' not in svg or f">{escaped}</text>" not in svg:
+            problems.append(f"--text {fmt} SVG: no text line {escaped!r}")
+    # the default PNG: 4 pixels per module with the whole quiet zone (QR Code: 21 + 2 * 4 modules)
+    write("--format", "QRCode", "HELLO", f"{base}-default.png")
+    if png_size(f"{base}-default.png") != (116, 116):
+        problems.append(f"default QR Code PNG: {png_size(base + '-default.png')}, expected 116x116")
+    # --ecc N% for Aztec: read back (by Ormix: no independent Aztec reader is at hand), a larger share never gives
+    # a smaller symbol, and the extremes differ
+    sides = []
+    for percent in ["0%", "23%", "50%", "90%"]:
+        r = write("--format", "Aztec", "--ecc", percent, "--type", "txt", "Aztec percentages", "-")
+        p = write("--format", "Aztec", "--ecc", percent, "Aztec percentages", f"{base}-aztec.png")
+        back = subprocess.run([os.path.abspath(ormix), "read", "--formats", "Aztec", f"{base}-aztec.png"],
+                              capture_output=True).stdout.decode(errors="replace")
+        sides.append(r.stdout.count(b"\n"))
+        if r.returncode or p.returncode or back != "Aztec: Aztec percentages\n":
+            problems.append(f"--ecc {percent} Aztec: status {r.returncode}/{p.returncode}, read {back!r}")
+    if sides != sorted(sides) or sides[0] == sides[-1]:
+        problems.append(f"--ecc 0% to 90% Aztec: symbol sides {sides}")
     # non-ASCII text goes as UTF-8 with ECI by default, and reads back exactly
     for text in ["\u041f\u0440\u0438\u0432\u0435\u0442", "\u00c4\u00d6\u00dc"]:
         r = write("--format", "QRCode", text, f"{base}-utf8.png")

@@ -192,6 +192,27 @@ TEST(PDF417ReaderTest, SymbolWithoutStopPattern)
     }
 }
 
+TEST(PDF417ReaderTest, StopPatternLookAlikeInTheData)
+{
+    // zint -b 56 --secure=1: a compact symbol (no stop pattern, only a bar) whose last rows hold a run of modules
+    // that reads as a stop pattern over a whole row; printed without a quiet zone, the detector takes it for the
+    // symbol's stop pattern.
+    const std::vector<std::string> rows = {
+        "FF547D4FB44313DE8AC604C683C6B9", "FF547EA73F1AD7DBCDFAE7A1B25E21", "FF54753F2C81D8F92C3D677E933E25",
+        "FF5474B8386990448CC3361B623B89", "FF5475C6311C5C3749E5E743423CBD", "FF547D79AB9F9F2E8F4FB43C52A781",
+        "FF54538E31A41C68CD13058C22C79D", "FF5457E7237C5BF5CFB147A20BBBC9", "FF54699FB0AF9773CF23D767EAC81D",
+        "FF5468EF218C90DCCB38C7267B2DC1", "FF5474E63ED05FB4CDFAE7D853D8C5", "FF545107AE981CCBE908F5903BC8F5",
+        "FF54682C32E790C64E3A86C813D91D", "FF547A2430CF57D0E82F17B322FA71", "FF54504F23C85034EFD6473F4A867D",
+        "FF5465B82F7CDB084E1A367B9218C9", "FF5468F1AFD61DBCCF1447C76B4F61",
+    };
+    auto results = Read(Render(rows, 4, 0, 0));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].bytes().size(), 98u);
+    EXPECT_EQ(results[0].text().substr(0, 13), "2192297202766");
+    // The position spans the whole symbol, not the look-alike.
+    EXPECT_GT(results[0].position().topRight().x, 4 * 110);
+}
+
 TEST(PDF417ReaderTest, DamagedAndTruncatedPicturesNeverBreakTheReader)
 {
     std::mt19937 rng(417);
