@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <new>
 
 #ifdef ORMIX_HAVE_PNG
@@ -222,6 +223,20 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& data, LoadedImage& image, std::
     // check the declared size before libjpeg allocates its buffers
     if (!CheckSize(cinfo.image_width, cinfo.image_height, cinfo.num_components == 1 ? 1 : 3, maxPixels, error)) {
         jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // A Huffman-coded scan spends at least one bit on each block of its components (the DC code), so a file
+    // holds at least blocks / 8 bytes for its component of fewest blocks; arithmetic coding is given 64 times
+    // that. A header declaring more is refused before libjpeg allocates buffers for the whole image (progressive
+    // images keep every coefficient, 2 bytes per sample) and before the pixels are: memory stays bounded by the
+    // file size.
+    std::uint64_t fewestBlocks = std::numeric_limits<std::uint64_t>::max();
+    for (int c = 0; c < cinfo.num_components; ++c)
+        fewestBlocks = std::min(fewestBlocks, std::uint64_t(cinfo.comp_info[c].width_in_blocks) *
+                                                  cinfo.comp_info[c].height_in_blocks);
+    if (fewestBlocks > std::uint64_t(data.size()) * 8 * (cinfo.arith_code ? 64 : 1)) {
+        jpeg_destroy_decompress(&cinfo);
+        error = "truncated JPEG";
         return false;
     }
     jpeg_start_decompress(&cinfo);

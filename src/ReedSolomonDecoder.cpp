@@ -58,7 +58,10 @@ bool ReedSolomonDecode(const GenericGF& field, std::vector<int>& codewords, int 
         r.divide(rPrev, q);
         q.multiply(tPrev).addOrSubtract(t);
         swap(t, q);
-        if (r.degree() >= rPrev.degree()) throw std::runtime_error("Division algorithm failed to reduce polynomial?");
+        // A zero remainder (degree 0 as stored) ends the loop on the next turn; only one EC codeword (R / 2 = 0)
+        // gets here with it, and then the error is detected but cannot be corrected.
+        if (!r.isZero() && r.degree() >= rPrev.degree())
+            throw std::runtime_error("Division algorithm failed to reduce polynomial?");
     }
 
     const int locatorConst = t.coefficient(0);

@@ -126,6 +126,12 @@ TEST(CliTest, BrokenInputs)
          "image size 70000x10 exceeds the maximum of 65535 pixels per side"},
         {"PNG beyond memory", PngHeader(60000, 60000), "image size 60000x60000 needs too much memory"},
         {"PNG header alone", PngHeader(40000, 40000), "truncated PNG"},
+        // a few hundred bytes of progressive JPEG declaring 11000 x 11000 pixels: libjpeg would keep 700 MB of
+        // coefficients for it
+        {"progressive JPEG of a huge size",
+         FileBytes(Source + "/test/fuzz/regressions/image_loader/progressive-11000x11000.jpg"), "truncated JPEG"},
+        {"grey progressive JPEG of a huge size",
+         FileBytes(Source + "/test/fuzz/regressions/image_loader/progressive-grey-11000x11000.jpg"), "truncated JPEG"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +140,9 @@ TEST(CliTest, BrokenInputs)
         // the memory checks behind the pixel limit, which is tested on its own
         EXPECT_FALSE(DecodeImage(c.data, img, error, std::numeric_limits<std::uint64_t>::max()));
         EXPECT_EQ(error, c.error);
-        if (c.data.size() < 100) { EXPECT_EQ(img.pixels.capacity(), 0u) << "pixel memory for a header alone"; }
+        if (c.data.size() < 100 || std::string_view(c.name).ends_with("huge size")) {
+            EXPECT_EQ(img.pixels.capacity(), 0u) << "pixel memory for a header alone";
+        }
     }
     // a PNM header without its pixels is refused before the pixel memory is allocated
     for (const char* header : {"P5\n4000 4000\n65535\n", "P3\n4000 4000\n255\n1 2 3", "P4\n4000 4000\n\xFF"}) {

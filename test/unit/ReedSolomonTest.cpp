@@ -282,6 +282,14 @@ TEST(ReedSolomonTest, DecoderEdgeCases)
     block[3] = -1;
     EXPECT_FALSE(ReedSolomonDecode(f, block, 8));
 
+    // One error-correction codeword detects an error but cannot correct it (the Aztec mode message may leave
+    // just one): refused, not thrown.
+    for (const GenericGF* field : {&f, &GenericGF::AztecData6(), &GenericGF::AztecData12()}) {
+        auto one = RandomCodeword(*field, 9, 1, rng);
+        one[2] ^= 1;
+        EXPECT_FALSE(ReedSolomonDecode(*field, one, 1));
+    }
+
     // Longer than the field's code length (255): a valid block passes, but an error cannot be located uniquely.
     auto tooLong = RandomCodeword(f, 292, 8, rng);
     block = tooLong;
