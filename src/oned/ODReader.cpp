@@ -395,6 +395,10 @@ Results ScanBothWays(const std::vector<std::unique_ptr<RowReader>>& readers, con
 Results ScanDiagonally(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
                        const ReaderOptions& opts, int maxSymbols)
 {
+    // The turned images are largest at 45 degrees, (w + h)^2 / 2 pixels: at most twice the image for a square one,
+    // but a long thin one would turn into a huge square for a symbol that cannot lie at an angle in it.
+    const long long w = image.width(), h = image.height();
+    if ((w + h) * (w + h) / 2 > 4 * w * h) return {};
     const BitMatrix* matrix = image.getBitMatrix();
     if (!matrix || matrix->width() < 1 || matrix->height() < 1) return {};
     Results res;
