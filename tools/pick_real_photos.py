@@ -68,8 +68,12 @@ for set_name, e in sorted(picked, key=lambda p: (p[0], p[1]["file"])):
     os.makedirs(os.path.dirname(target), exist_ok=True)
     shutil.copyfile(os.path.join(args.corpus, set_name, e["file"]), target)
     lines.append(json.dumps(converted(set_name, e), ensure_ascii=False))
-for set_name in {p[0] for p in picked}:  # the source and licence of each set
-    shutil.copyfile(os.path.join(args.corpus, set_name, "dataset.json"), os.path.join(out, set_name, "dataset.json"))
+for set_name in {p[0] for p in picked}:  # the name, source and licence of each set
+    with open(os.path.join(args.corpus, set_name, "dataset.json")) as f:
+        about = json.load(f)
+    with open(os.path.join(out, set_name, "dataset.json"), "w") as f:
+        json.dump({k: about[k] for k in ("name", "source", "licence") if k in about}, f, indent=2)
+        f.write("\n")
 with open(os.path.join(out, "manifest.jsonl"), "w") as f:
     f.write("\n".join(lines) + "\n")
 print(f"{len(lines)} images in {os.path.relpath(out)}")

@@ -20,4 +20,4 @@ done
 (cd build/wasm/package && npm pack --offline --silent --pack-destination .. >/dev/null)
 ls -l build/wasm/ormix-wasm-*.tgz
 
-node --test --test-reporter=spec test/wasm/
+node --test test/wasm/
