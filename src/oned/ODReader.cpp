@@ -5,6 +5,7 @@
 
 #include "BinaryBitmap.h"
 #include "HybridBinarizer.h"
+#include "ODGreyRow.h"
 #include "ODRowReader.h"
 #include "ReaderTable.h"
 #include "ThresholdBinarizer.h"
@@ -50,6 +51,11 @@ constexpr int QUICK_MAX_LINES = 15;
 constexpr int THOROUGH_ROW_FRACTION_SINGLE = 256;
 constexpr int THOROUGH_ROW_FRACTION_MULTI = 512;
 
+// A grey row averages the luminance of this many lines on either side of it, and its runs count eighths of a
+// pixel (fewer for rows too long for that).
+constexpr int GREY_HALF_LINES = 1;
+constexpr int GREY_SCALE = 8;
+
 // How one scan runs: upright or with the columns as rows (rotate), how many symbols, how thoroughly.
 struct ScanOptions
 {
@@ -61,6 +67,8 @@ struct ScanOptions
     bool returnErrors = false;
     // rows of the bitmap's (locally thresholded) matrix instead of its own rows, for the decoders that want them
     bool matrixRows = false;
+    // rows whose edges are found in the grey levels of the bitmap's view (see GreyRowScanner)
+    bool greyRows = false;
 };
 
 ScanOptions ScanOptionsOf(const ReaderOptions& opts, bool rotate, int maxSymbols)
@@ -84,6 +92,14 @@ void ToImageCoordinates(Result& result, int width, bool upsideDown, bool rotate)
         if (upsideDown) p = {width - p.x - 1, p.y};
         if (rotate) p = {p.y, width - p.x - 1};
     }
+    result.setPosition(std::move(points));
+}
+
+// A hit's position along a row whose runs are in units of 1/scale pixel, in pixels.
+void ToPixels(Result& result, int scale)
+{
+    auto points = result.position();
+    for (auto& p : points) p.x /= scale;
     result.setPosition(std::move(points));
 }
 
@@ -176,6 +192,21 @@ class RowScan
     Results _res;
     std::vector<int> _checkRows; // neighbours of a row that found a new symbol, scanned next
     PatternRow _bars;
+    // grey rows: the view scanned, the line's luminance, its edges, and the units per pixel of its runs
+    ImageView _view;
+    std::vector<float> _lum;
+    GreyRowScanner _grey;
+    int _scale = 1;
+
+    // The run-length row of grey line rowNumber; false when it has no edge.
+    bool getGreyRow(const BinaryBitmap& image, int rowNumber)
+    {
+        const int channel = _view.pixStride() == 1 ? 0 : greenIndex(_view.format());
+        AverageLine(_view, rowNumber, GREY_HALF_LINES, channel, image.inverted(), _lum);
+        if (!_grey.findEdges(_lum.data(), _width)) return false;
+        _grey.toPatternRow(_width, _scale, _bars);
+        return true;
+    }
 
 public:
     RowScan(const std::vector<std::unique_ptr<RowReader>>& readers, const ScanOptions& opts, int width, int height)
@@ -188,7 +219,14 @@ public:
           _states(readers.size())
     {
         _bars.reserve(128);
+        if (opts.greyRows) {
+            _scale = std::clamp(std::numeric_limits<PatternType>::max() / (width + 1), 1, GREY_SCALE);
+            _lum.reserve(static_cast<std::size_t>(width));
+        }
     }
+
+    // The view of the grey rows (the bitmap's, turned for a rotated scan).
+    void setView(const ImageView& view) { _view = view; }
 
     int rowStep() const { return _rowStep; }
     int minLineMatches() const { return _minLineMatches; }
@@ -202,6 +240,8 @@ public:
             const BitMatrix* matrix = image.getBitMatrix();
             if (!matrix) return true;
             GetPatternRow(*matrix, rowNumber, _bars, _opts.rotate);
+        } else if (_opts.greyRows) {
+            if (!getGreyRow(image, rowNumber)) return true;
         } else {
             if (!image.getPatternRow(rowNumber, _opts.rotate ? 90 : 0, _bars)) return true;
             if (image.inverted()) InvertPatternRow(_bars);
@@ -223,6 +263,7 @@ public:
                     Result result = _readers[r]->decodePattern(rowNumber, next, _states[r]);
                     if (result.isValid() || (_opts.returnErrors && result.error())) {
                         IncrementLineCount(result);
+                        if (_scale > 1) ToPixels(result, _scale);
                         ToImageCoordinates(result, _width, upsideDown, _opts.rotate);
                         add(std::move(result), rowNumber, isCheckRow);
                         if (_opts.maxSymbols && countFound() == _opts.maxSymbols) return false;
@@ -287,6 +328,7 @@ Results DoDecode(const std::vector<std::unique_ptr<RowReader>>& readers, const B
     if (width > std::numeric_limits<PatternType>::max() || width < 1 || height < 1) return {};
 
     RowScan scan(readers, opts, width, height);
+    if (opts.greyRows) scan.setView(image.view().rotated(opts.rotate ? 90 : 0));
     const int middle = height / 2;
     const int maxLines = opts.tryHarder ? height : QUICK_MAX_LINES;
 
@@ -418,6 +460,24 @@ Results ScanDiagonally(const std::vector<std::unique_ptr<RowReader>>& readers, c
     return res;
 }
 
+// When every scan found nothing: the rows of the upright and the 90-degree scan once more, their edges found in
+// the grey levels of the view instead of its black and white cells.
+Results ScanGreyRows(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
+                     const ReaderOptions& opts, int maxSymbols)
+{
+    auto scanOpts = ScanOptionsOf(opts, false, maxSymbols);
+    scanOpts.greyRows = true;
+    auto res = DoDecode(readers, image, scanOpts);
+    if ((!maxSymbols || std::ssize(res) < maxSymbols) && opts.scanRotated()) {
+        scanOpts.rotate = true;
+        scanOpts.maxSymbols = maxSymbols ? maxSymbols - static_cast<int>(res.size()) : 0;
+        auto turned = DoDecode(readers, image, scanOpts);
+        res.insert(res.end(), turned.begin(), turned.end());
+    }
+    DropHalvesOfEAN13(res);
+    return res;
+}
+
 bool IsLeftHalfOf(const Result& upce, const Result& ean13)
 {
     const auto &u = upce.bytes(), &e = ean13.bytes();
@@ -452,6 +512,7 @@ Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, cons
     } else {
         DropHalvesOfEAN13(res);
     }
+    if (res.empty()) res = ScanGreyRows(readers, image, opts, maxSymbols);
     return res;
 }
 
