@@ -16,7 +16,7 @@ namespace {
 constexpr int BLOCK = 8;
 constexpr int BLOCK_REACH = 2;
 
-// The noise of a line is estimated from the first quartile of the steps between neighbouring smoothed samples
+// The noise of a line is estimated from the first quartile of the steps between neighbouring samples
 // (most of a line is background or the flat middle of bars and spaces); a swing must exceed this many quartiles.
 constexpr float NOISE_QUARTILES = 10.0f;
 // and never less than this, in luminance steps
@@ -24,23 +24,18 @@ constexpr float MIN_SWING = 3.0f;
 
 } // namespace
 
-bool GreyRowScanner::findEdges(const float* lum, int n, float contrastFraction)
+bool GreyRowScanner::findEdges(const float* s, int n, float contrastFraction)
 {
     _edges.clear();
     _extremes.clear();
     if (n < 3) return false;
-    const auto N = static_cast<std::size_t>(n);
-
-    // [1 2 1] / 4, the end samples repeated
-    _smooth.resize(N);
-    float* s = _smooth.data();
-    s[0] = (3 * lum[0] + lum[1]) / 4;
-    for (int i = 1; i < n - 1; ++i) s[i] = (lum[i - 1] + 2 * lum[i] + lum[i + 1]) / 4;
-    s[n - 1] = (lum[n - 2] + 3 * lum[n - 1]) / 4;
 
     // the first quartile of |s[i + 1] - s[i]|, from a histogram of steps in 1/4 luminance units
     std::array<int, 256> steps{};
-    for (int i = 0; i + 1 < n; ++i) ++steps[static_cast<std::size_t>(std::min(255.0f, std::abs(s[i + 1] - s[i]) * 4))];
+    for (int i = 0; i + 1 < n; ++i) {
+        const float step = std::abs(s[i + 1] - s[i]) * 4;
+        ++steps[step < 255 ? static_cast<std::size_t>(step) : 255]; // (not a number counts as the largest)
+    }
     int quartile = 0;
     for (int count = 0; quartile < 255 && (count += steps[static_cast<std::size_t>(quartile)]) < (n - 1) / 4;)
         ++quartile;
@@ -52,6 +47,7 @@ bool GreyRowScanner::findEdges(const float* lum, int n, float contrastFraction)
     _threshold.resize(3 * B);
     float* lo = _threshold.data() + B;
     float* hi = lo + B;
+
     for (int b = 0; b < blocks; ++b) {
         const int end = std::min(n, (b + 1) * BLOCK);
         float mn = s[b * BLOCK], mx = mn;

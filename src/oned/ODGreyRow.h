@@ -13,14 +13,15 @@ namespace Ormix::OneD {
 /// Finds the bar/space edges of a line of luminance samples (dark is low) with sub-pixel positions, for rows whose
 /// thin bars a black/white threshold loses in blur, shadow or low contrast.
 ///
-/// The line is smoothed lightly ([1 2 1] / 4). Its light and dark extremes are the turning points of the profile
-/// that rise or fall by at least a threshold, which adapts along the line: a fraction of the local contrast (the
-/// range of luminance within about 20 pixels), but never below the row's noise level. Between a light and the
-/// next dark extreme (or the reverse) the edge lies where the profile crosses their mean, interpolated linearly:
-/// a shallow dip of a thin blurred bar gets its own level and keeps its width.
+/// The light and dark extremes of the line are its turning points that rise or fall by at least a threshold, which
+/// adapts along the line: a fraction of the local contrast (the range of luminance within about 20 pixels), but
+/// never below the line's noise level. Between a light and the next dark extreme (or the reverse) the edge lies
+/// where the profile crosses their mean, interpolated linearly: the shallow dip of a thin blurred bar gets its own
+/// level and keeps its width. The samples are not smoothed along the line (that would flatten bars of one or two
+/// pixels); `AverageLine` averages them across it.
 class GreyRowScanner
 {
-    std::vector<float> _smooth, _threshold, _edges;
+    std::vector<float> _threshold, _edges;
     std::vector<int> _extremes;
     bool _firstDark = false;
 

@@ -208,6 +208,39 @@ class RowScan
         return true;
     }
 
+    // Decodes the row in _bars in both directions; false when enough symbols are found.
+    bool decodeRow(const BinaryBitmap& image, int rowNumber, bool isMiddle, bool isCheckRow)
+    {
+        for (bool upsideDown : {false, true}) {
+            // The same buffer is reversed in place for the right-to-left pass; the next row fetch refills it.
+            if (upsideDown) std::reverse(_bars.begin(), _bars.end());
+
+            for (std::size_t r = 0; r < _readers.size(); ++r) {
+                // A pure symbol is read on the middle row; only decoders that collect rows look further.
+                if (_opts.isPure && !isMiddle && !_states[r]) continue;
+                if ((_opts.matrixRows && !_readers[r]->wantsExtraRows()) ||
+                    (image.inverted() && !_readers[r]->readsInverted()))
+                    continue;
+
+                PatternView next(_bars);
+                do {
+                    Result result = _readers[r]->decodePattern(rowNumber, next, _states[r]);
+                    if (result.isValid() || (_opts.returnErrors && result.error())) {
+                        IncrementLineCount(result);
+                        if (_scale > 1) ToPixels(result, _scale);
+                        ToImageCoordinates(result, _width, upsideDown, _opts.rotate);
+                        add(std::move(result), rowNumber, isCheckRow);
+                        if (_opts.maxSymbols && countFound() == _opts.maxSymbols) return false;
+                    }
+                    // Continue on the next bar after the position where the decoder stopped.
+                    next.advance(2 - (next.barIndex() % 2));
+                    next.extendToRowEnd();
+                } while (_opts.tryHarder && next.size());
+            }
+        }
+        return true;
+    }
+
 public:
     RowScan(const std::vector<std::unique_ptr<RowReader>>& readers, const ScanOptions& opts, int width, int height)
         : _readers(readers), _opts(opts), _width(width),
@@ -247,34 +280,7 @@ public:
             if (image.inverted()) InvertPatternRow(_bars);
         }
 
-        for (bool upsideDown : {false, true}) {
-            // The same buffer is reversed in place for the right-to-left pass; the next row fetch refills it.
-            if (upsideDown) std::reverse(_bars.begin(), _bars.end());
-
-            for (std::size_t r = 0; r < _readers.size(); ++r) {
-                // A pure symbol is read on the middle row; only decoders that collect rows look further.
-                if (_opts.isPure && !isMiddle && !_states[r]) continue;
-                if ((_opts.matrixRows && !_readers[r]->wantsExtraRows()) ||
-                    (image.inverted() && !_readers[r]->readsInverted()))
-                    continue;
-
-                PatternView next(_bars);
-                do {
-                    Result result = _readers[r]->decodePattern(rowNumber, next, _states[r]);
-                    if (result.isValid() || (_opts.returnErrors && result.error())) {
-                        IncrementLineCount(result);
-                        if (_scale > 1) ToPixels(result, _scale);
-                        ToImageCoordinates(result, _width, upsideDown, _opts.rotate);
-                        add(std::move(result), rowNumber, isCheckRow);
-                        if (_opts.maxSymbols && countFound() == _opts.maxSymbols) return false;
-                    }
-                    // Continue on the next bar after the position where the decoder stopped.
-                    next.advance(2 - (next.barIndex() % 2));
-                    next.extendToRowEnd();
-                } while (_opts.tryHarder && next.size());
-            }
-        }
-        return true;
+        return decodeRow(image, rowNumber, isMiddle, isCheckRow);
     }
 
     // The next row to check before the scan goes on, if any.
