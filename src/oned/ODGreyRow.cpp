@@ -125,6 +125,24 @@ void GreyRowScanner::toPatternRow(int n, int scale, PatternRow& res) const
     if (res.size() % 2 == 0) res.push_back(0); // the line ends dark: an empty light run closes it
 }
 
+bool HasQuietZones(const PatternRow& bars, int xStart, int xStop)
+{
+    // the symbol's first and last bar (the odd elements are the bars)
+    int x = 0;
+    std::size_t first = 0, last = 0;
+    bool foundFirst = false, foundLast = false;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        if (i % 2 == 1 && x == xStart) first = i, foundFirst = true;
+        x += bars[i];
+        if (i % 2 == 1 && x == xStop + 1) last = i, foundLast = true;
+    }
+    if (!foundFirst || !foundLast || last < first || last + 1 >= bars.size()) return false;
+    const auto narrowest = *std::min_element(bars.begin() + static_cast<std::ptrdiff_t>(first),
+                                             bars.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    const int quiet = QuietZoneNarrow * std::max<int>(1, narrowest);
+    return bars[first - 1] >= quiet && bars[last + 1] >= quiet;
+}
+
 void AverageLine(const ImageView& view, int row, int halfWidth, int channel, bool invert, std::vector<float>& out)
 {
     const int w = view.width();

@@ -45,6 +45,13 @@ public:
     void toPatternRow(int n, int scale, PatternRow& res) const;
 };
 
+/// Whether the symbol that covers the pixels [xStart, xStop] of the run-length row `bars` (its first bar starts at
+/// xStart, its last bar ends at xStop) has light runs on both sides at least `QuietZoneNarrow` times as wide as its
+/// narrowest element. The grey rows find edges in textures, where a row decoder's own look at the runs around a
+/// symbol is too lenient. False when xStart or xStop is no such bar edge.
+inline constexpr int QuietZoneNarrow = 6;
+bool HasQuietZones(const PatternRow& bars, int xStart, int xStop);
+
 /// The luminance of line `row` of `view` (its pixel rows; use `ImageView::rotated` for columns), averaged over
 /// the `halfWidth` lines on either side within the view, read at byte offset `channel` of a pixel and inverted
 /// (255 - value) when `invert`. `out` gets view.width() values.

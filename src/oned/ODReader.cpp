@@ -208,6 +208,14 @@ class RowScan
         return true;
     }
 
+    // Whether a hit on the grey row in _bars has its quiet zones there.
+    bool HasQuietZones(const Result& result) const
+    {
+        const auto& p = result.position();
+        const int x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        return OneD::HasQuietZones(_bars, x0, x1);
+    }
+
     // Decodes the row in _bars in both directions; false when enough symbols are found.
     bool decodeRow(const BinaryBitmap& image, int rowNumber, bool isMiddle, bool isCheckRow)
     {
@@ -225,7 +233,8 @@ class RowScan
                 PatternView next(_bars);
                 do {
                     Result result = _readers[r]->decodePattern(rowNumber, next, _states[r]);
-                    if (result.isValid() || (_opts.returnErrors && result.error())) {
+                    if ((result.isValid() || (_opts.returnErrors && result.error())) &&
+                        (!_opts.greyRows || HasQuietZones(result))) {
                         IncrementLineCount(result);
                         if (_scale > 1) ToPixels(result, _scale);
                         ToImageCoordinates(result, _width, upsideDown, _opts.rotate);
