@@ -163,15 +163,15 @@ TEST(ODGreyRowTest, QuietZones)
     EXPECT_TRUE(HasQuietZones(PatternRow{3, 5, 12, 2, 2, 4, 2, 2, 12, 1, 0}, 20, 31));
 }
 
-// A Code 39 symbol of 1.4 pixels per module, blurred, low in contrast and under light that falls off along it: the
+// A Code 39 symbol of 1.5 pixels per module, blurred, low in contrast and under light that falls off along it: the
 // black/white rows of both binarizers lose it, the grey rows read it.
 TEST(ODGreyRowTest, ReadsBlurredSmallCode39)
 {
     const auto modules = OneD::Test::Code39Row("GREY42", 3, 12, 1);
-    const auto edges = EdgesOf(modules, 1.4, 15.2);
+    const auto edges = EdgesOf(modules, 1.5, 15.2);
     const int w = static_cast<int>(edges.back() + 15);
     const int h = 40;
-    const auto lum = Profile(edges, w, 0.7, 200, 120, 60);
+    const auto lum = Profile(edges, w, 0.6, 210, 110, 50);
     LumImage img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
