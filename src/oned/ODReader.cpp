@@ -52,9 +52,12 @@ constexpr int THOROUGH_ROW_FRACTION_SINGLE = 256;
 constexpr int THOROUGH_ROW_FRACTION_MULTI = 512;
 
 // A grey row averages the luminance of this many lines on either side of it, and its runs count eighths of a
-// pixel (fewer for rows too long for that).
+// pixel (larger units for rows too long for that).
 constexpr int GREY_HALF_LINES = 1;
 constexpr int GREY_SCALE = 8;
+// The grey rows lie a 64th of the height apart (a new symbol's neighbouring rows are checked as on every scan): they
+// run on every image where the other scans found nothing, matrix symbols and pages without any symbol included.
+constexpr int GREY_ROW_FRACTION = 64;
 
 // How one scan runs: upright or with the columns as rows (rotate), how many symbols, how thoroughly.
 struct ScanOptions
@@ -254,10 +257,11 @@ public:
     RowScan(const std::vector<std::unique_ptr<RowReader>>& readers, const ScanOptions& opts, int width, int height)
         : _readers(readers), _opts(opts), _width(width),
           _minLineMatches(std::min(opts.isPure ? 1 : opts.minLineMatches, height)),
-          _rowStep(std::max(
-              1, height / (opts.tryHarder && !opts.isPure
-                               ? (opts.maxSymbols == 1 ? THOROUGH_ROW_FRACTION_SINGLE : THOROUGH_ROW_FRACTION_MULTI)
-                               : QUICK_ROW_FRACTION))),
+          _rowStep(std::max(1, height / (opts.tryHarder && !opts.isPure
+                                             ? (opts.greyRows          ? GREY_ROW_FRACTION
+                                                : opts.maxSymbols == 1 ? THOROUGH_ROW_FRACTION_SINGLE
+                                                                       : THOROUGH_ROW_FRACTION_MULTI)
+                                             : QUICK_ROW_FRACTION))),
           _states(readers.size())
     {
         _bars.reserve(128);
