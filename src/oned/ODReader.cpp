@@ -212,7 +212,7 @@ class RowScan
     }
 
     // Whether a hit on the grey row in _bars has its quiet zones there.
-    bool HasQuietZones(const Result& result) const
+    bool hasQuietZones(const Result& result) const
     {
         const auto& p = result.position();
         const int x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
@@ -237,7 +237,7 @@ class RowScan
                 do {
                     Result result = _readers[r]->decodePattern(rowNumber, next, _states[r]);
                     if ((result.isValid() || (_opts.returnErrors && result.error())) &&
-                        (!_opts.greyRows || HasQuietZones(result))) {
+                        (!_opts.greyRows || hasQuietZones(result))) {
                         IncrementLineCount(result);
                         if (_scale > 1) ToPixels(result, _scale);
                         ToImageCoordinates(result, _width, upsideDown, _opts.rotate);
