@@ -53,7 +53,7 @@ constexpr int THOROUGH_ROW_FRACTION_MULTI = 512;
 
 // A grey row averages the luminance of this many lines on either side of it, and its runs count eighths of a
 // pixel (larger units for rows too long for that).
-constexpr int GREY_HALF_LINES = 1;
+constexpr int GREY_HALF_LINES = 2;
 constexpr int GREY_SCALE = 8;
 // The grey rows lie a 64th of the height apart (a new symbol's neighbouring rows are checked as on every scan): they
 // run on every image where the other scans found nothing, matrix symbols and pages without any symbol included.
