@@ -132,6 +132,21 @@ bool IsWithAddOn(const Result& a, const Result& b)
            std::equal(x.begin(), x.end(), y.begin());
 }
 
+// Of two results whose positions overlap keep the one read on more lines (the earlier one on a
+// tie): two symbols cannot lie on top of each other, and in a turned image the rows and the columns may both cross
+// one symbol at a slant, the columns reading a wrong symbol on a line or two where the rows read the right one on
+// many.
+// Only pairs that both satisfy `among` (all pairs without it) are compared.
+void DropWeakerOverlaps(Results& res, bool (*among)(const Result&) = nullptr)
+{
+    auto counts = [among](const Result& r) { return r.format() != BarcodeFormat::None && (!among || among(r)); };
+    for (auto a = res.begin(); a != res.end(); ++a)
+        for (auto b = std::next(a); b != res.end() && counts(*a); ++b)
+            if (counts(*b) && HaveIntersectingBoundingBoxes(a->position(), b->position()))
+                *(a->lineCount() < b->lineCount() ? a : b) = Result();
+    std::erase_if(res, [](const Result& r) { return r.format() == BarcodeFormat::None; });
+}
+
 void Consolidate(Results& res, int minLineMatches, int rowStep)
 {
     // An add-on is often shorter or taller than its main symbol: the lines that miss it read the main symbol
@@ -153,13 +168,7 @@ void Consolidate(Results& res, int minLineMatches, int rowStep)
     // Symbols read on too few rows are noise.
     std::erase_if(res, [minLineMatches](const Result& r) { return !IsConfirmed(r, minLineMatches); });
 
-    // Of two overlapping symbols keep the one read on more rows (the earlier one on a tie).
-    for (auto a = res.begin(); a != res.end(); ++a)
-        for (auto b = std::next(a); b != res.end() && a->format() != BarcodeFormat::None; ++b)
-            if (b->format() != BarcodeFormat::None && HaveIntersectingBoundingBoxes(a->position(), b->position()))
-                *(a->lineCount() < b->lineCount() ? a : b) = Result();
-
-    std::erase_if(res, [](const Result& r) { return r.format() == BarcodeFormat::None; });
+    DropWeakerOverlaps(res);
 }
 
 // One scan of the bitmap's rows (or columns) with every row decoder.
@@ -408,6 +417,7 @@ Results ScanDiagonally(const std::vector<std::unique_ptr<RowReader>>& readers, c
             return {};
         ThresholdBinarizer bitmap(turned.image(), 127);
         res = ScanBothWays(readers, bitmap, opts, maxSymbols);
+        DropWeakerOverlaps(res);
         for (auto& r : res) {
             auto points = r.position();
             for (auto& p : points) p = turned.toSource(p);
@@ -423,6 +433,12 @@ bool IsLeftHalfOf(const Result& upce, const Result& ean13)
     const auto &u = upce.bytes(), &e = ean13.bytes();
     return ean13.format() == BarcodeFormat::EAN13 && e.size() >= 13 &&
            std::equal(e.begin() + 1, e.begin() + 7, u.begin() + 1) && u[7] == e[0];
+}
+
+bool IsEANOrUPC(const Result& r)
+{
+    return r.format() == BarcodeFormat::EAN13 || r.format() == BarcodeFormat::UPCA ||
+           r.format() == BarcodeFormat::EAN8 || r.format() == BarcodeFormat::UPCE;
 }
 
 bool ScansDiagonally(const ReaderOptions& opts)
@@ -447,11 +463,12 @@ Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, cons
                            HaveIntersectingBoundingBoxes(known.position(), r.position());
                 }))
                 res.push_back(std::move(r));
-        DropHalvesOfEAN13(res);
-        if (maxSymbols && std::ssize(res) > maxSymbols) res.resize(maxSymbols);
-    } else {
-        DropHalvesOfEAN13(res);
     }
+    DropHalvesOfEAN13(res);
+    // The scans over the matrix rows and in other directions each resolve the overlaps of their own results; a
+    // blurred row may read a wrong EAN/UPC symbol on a line or two of one that other rows read right on many.
+    DropWeakerOverlaps(res, IsEANOrUPC);
+    if (maxSymbols && std::ssize(res) > maxSymbols) res.resize(maxSymbols);
     return res;
 }
 

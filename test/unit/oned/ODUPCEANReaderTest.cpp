@@ -115,6 +115,43 @@ TEST(ODUPCEANReaderTest, ChecksumAndQuietZone)
     EXPECT_TRUE(Decode(row).isValid());
 }
 
+// A threshold off the middle of a blurred row makes every bar wider (or narrower) by the same number of pixels.
+PatternRow WithBarGain(PatternRow row, int gain)
+{
+    // element 0 and the last are the quiet zones; bars are the odd elements
+    for (std::size_t i = 1; i + 1 < row.size(); ++i) row[i] = static_cast<PatternType>(row[i] + (i % 2 ? gain : -gain));
+    return row;
+}
+
+TEST(ODUPCEANReaderTest, RowsWithGrownOrShrunkBars)
+{
+    struct Case
+    {
+        const char* digits;
+        int gain;         // pixels, at 10 px per module
+        const char* text; // nullptr: nothing read
+    } cases[] = {
+        {"4006381333931", -6, "4006381333931"}, // thin bars: the guards no longer match 1-1-1
+        {"4006381333931", 5, "4006381333931"},  // thick bars
+        {"7817281728171", -6, "7817281728171"}, // 1 and 7, 2 and 8 have the same edge distances
+        {"2718712871877", 5, "2718712871877"},  // (thick bars)
+        {"172817281726", -6, "172817281726"},   // UPC-A
+        {"4006381333932", -6, nullptr},         // wrong check digit: no result, not even a failed one
+        {"4006381333931", -7, nullptr},         // bars shrunk by more than 0.6 module are not trusted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.digits) + " gain " + std::to_string(c.gain));
+        auto res = Decode(WithBarGain(EAN13Row(c.digits, {}, 10), c.gain));
+        if (c.text) {
+            EXPECT_TRUE(res.isValid());
+            EXPECT_EQ(res.text(), c.text);
+        } else {
+            EXPECT_FALSE(res.isValid());
+            EXPECT_FALSE(res.error());
+        }
+    }
+}
+
 TEST(ODUPCEANReaderTest, ConvertUPCEtoUPCA)
 {
     using UPCEANCommon::ConvertUPCEtoUPCA;
