@@ -5,6 +5,7 @@
 
 #include "BinaryBitmap.h"
 #include "HybridBinarizer.h"
+#include "ODMultiUPCEANReader.h"
 #include "ODRowReader.h"
 #include "ReaderTable.h"
 #include "ThresholdBinarizer.h"
@@ -365,6 +366,58 @@ public:
     }
 };
 
+// The luminance sharpened by unsharp masking: twice the image less its Gaussian blur (sigma 2 pixels). In a
+// slightly blurred photo of a small EAN/UPC symbol the narrow bars are left as shallow dips of the grey level near
+// the white, which no threshold between the wide bars and the spaces keeps; sharpening deepens them.
+class SharpenedImage
+{
+    LumImage _lum;
+
+public:
+    explicit SharpenedImage(const ImageView& iv) : _lum(iv.width(), iv.height())
+    {
+        // exp(-k^2 / 8) for k = 0..6, scaled to a sum of 500 over -6..6
+        constexpr int WEIGHTS[] = {100, 88, 61, 32, 14, 4, 1};
+        constexpr int RADIUS = 6, SUM = 500;
+        const int w = iv.width(), h = iv.height();
+        std::vector<std::uint16_t> rows(static_cast<std::size_t>(w) * h); // blurred along the rows, times 16
+        // the byte the binarizers read: the only one of a luminance pixel, the green one of a colour pixel
+        const int offset = iv.pixStride() == 1 ? 0 : greenIndex(iv.format());
+        for (int y = 0; y < h; ++y) {
+            const int step = iv.pixStride();
+            const std::uint8_t* src = iv.data(0, y) + offset;
+            auto* dst = rows.data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                int sum = WEIGHTS[0] * src[x * step];
+                for (int k = 1; k <= RADIUS; ++k)
+                    sum += WEIGHTS[k] * (src[std::max(x - k, 0) * step] + src[std::min(x + k, w - 1) * step]);
+                dst[x] = static_cast<std::uint16_t>((sum * 16 + SUM / 2) / SUM);
+            }
+        }
+        // then down the columns, a row at a time
+        std::vector<int> sums(static_cast<std::size_t>(w));
+        for (int y = 0; y < h; ++y) {
+            const auto row = [&](int yy) {
+                return rows.data() + static_cast<std::size_t>(std::clamp(yy, 0, h - 1)) * w;
+            };
+            const std::uint16_t* centre = row(y);
+            for (int x = 0; x < w; ++x) sums[x] = WEIGHTS[0] * centre[x];
+            for (int k = 1; k <= RADIUS; ++k) {
+                const std::uint16_t *above = row(y - k), *below = row(y + k);
+                for (int x = 0; x < w; ++x) sums[x] += WEIGHTS[k] * (above[x] + below[x]);
+            }
+            const std::uint8_t* src = iv.data(0, y) + offset;
+            std::uint8_t* dst = _lum.data(0, y);
+            for (int x = 0; x < w; ++x) {
+                const int blurred = (sums[x] + SUM * 8) / (SUM * 16);
+                dst[x] = static_cast<std::uint8_t>(std::clamp(2 * src[x * iv.pixStride()] - blurred, 0, 255));
+            }
+        }
+    }
+
+    const LumImage& image() const { return _lum; }
+};
+
 // With the hybrid binarizer the rows of its matrix are thresholded locally, which keeps symbols under shadows and
 // uneven light that one threshold per row loses. The decoders that want them get a second scan over those rows;
 // only symbols not found already are added (the same content counts as the same symbol: positions from the two
@@ -446,6 +499,24 @@ bool ScansDiagonally(const ReaderOptions& opts)
     return opts.scanRotated() && opts.thoroughSearch() && !opts.pureSymbol();
 }
 
+// When no EAN/UPC symbol was found, the EAN/UPC decoder scans a sharpened copy of the image both ways (blurred
+// photos of small symbols, which are mostly EAN-13 on goods).
+void AddSharpenedEANResults(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
+                            const ReaderOptions& opts, int maxSymbols, Results& res)
+{
+    if (std::none_of(readers.begin(), readers.end(),
+                     [](auto& r) { return dynamic_cast<const MultiUPCEANReader*>(r.get()) != nullptr; }))
+        return;
+    if (image.width() < 3 || image.height() < 3) return;
+    std::vector<std::unique_ptr<RowReader>> eanReader;
+    eanReader.push_back(std::make_unique<MultiUPCEANReader>(opts));
+    const SharpenedImage sharpened(image.buffer());
+    HybridBinarizer bitmap(sharpened.image());
+    for (auto& r : ScanBothWays(eanReader, bitmap, opts, maxSymbols))
+        // sharpening also makes bars of other patterns: one line more than elsewhere is asked for
+        if (IsEANOrUPC(r) && !MayBeHalfAnEAN13(r) && r.lineCount() > opts.minLineMatches()) res.push_back(std::move(r));
+}
+
 // Both scans, and the diagonal one when they found nothing or only what may be halves of an EAN-13.
 Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
                     const ReaderOptions& opts, int maxSymbols)
@@ -464,6 +535,9 @@ Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, cons
                 }))
                 res.push_back(std::move(r));
     }
+    if (ScansDiagonally(opts) && !image.inverted() && std::none_of(res.begin(), res.end(), IsEANOrUPC) &&
+        (!maxSymbols || std::ssize(res) < maxSymbols))
+        AddSharpenedEANResults(readers, image, opts, maxSymbols ? maxSymbols - static_cast<int>(res.size()) : 0, res);
     DropHalvesOfEAN13(res);
     // The scans over the matrix rows and in other directions each resolve the overlaps of their own results; a
     // blurred row may read a wrong EAN/UPC symbol on a line or two of one that other rows read right on many.
