@@ -366,56 +366,62 @@ public:
     }
 };
 
-// The luminance sharpened by unsharp masking: twice the image less its Gaussian blur (sigma 2 pixels). In a
-// slightly blurred photo of a small EAN/UPC symbol the narrow bars are left as shallow dips of the grey level near
-// the white, which no threshold between the wide bars and the spaces keeps; sharpening deepens them.
+// The luminance sharpened by unsharp masking: the image plus `amount` times its difference from its Gaussian blur
+// (sigma 2 pixels). In a slightly blurred photo of a small EAN/UPC symbol the narrow bars are left as shallow dips
+// of the grey level near the white, which no threshold between the wide bars and the spaces keeps; sharpening
+// deepens them.
 class SharpenedImage
 {
-    LumImage _lum;
+    const ImageView& _iv;
+    int _offset; // the byte the binarizers read: the only one of a luminance pixel, the green one of a colour pixel
+    LumImage _blurred, _lum;
+
+    int at(int x, int y) const { return _iv.data(x, y)[_offset]; }
 
 public:
-    explicit SharpenedImage(const ImageView& iv) : _lum(iv.width(), iv.height())
+    explicit SharpenedImage(const ImageView& iv)
+        : _iv(iv), _offset(iv.pixStride() == 1 ? 0 : greenIndex(iv.format())), _blurred(iv.width(), iv.height()),
+          _lum(iv.width(), iv.height())
     {
         // exp(-k^2 / 8) for k = 0..6, scaled to a sum of 500 over -6..6
         constexpr int WEIGHTS[] = {100, 88, 61, 32, 14, 4, 1};
         constexpr int RADIUS = 6, SUM = 500;
         const int w = iv.width(), h = iv.height();
         std::vector<std::uint16_t> rows(static_cast<std::size_t>(w) * h); // blurred along the rows, times 16
-        // the byte the binarizers read: the only one of a luminance pixel, the green one of a colour pixel
-        const int offset = iv.pixStride() == 1 ? 0 : greenIndex(iv.format());
         for (int y = 0; y < h; ++y) {
-            const int step = iv.pixStride();
-            const std::uint8_t* src = iv.data(0, y) + offset;
             auto* dst = rows.data() + static_cast<std::size_t>(y) * w;
             for (int x = 0; x < w; ++x) {
-                int sum = WEIGHTS[0] * src[x * step];
+                int sum = WEIGHTS[0] * at(x, y);
                 for (int k = 1; k <= RADIUS; ++k)
-                    sum += WEIGHTS[k] * (src[std::max(x - k, 0) * step] + src[std::min(x + k, w - 1) * step]);
+                    sum += WEIGHTS[k] * (at(std::max(x - k, 0), y) + at(std::min(x + k, w - 1), y));
                 dst[x] = static_cast<std::uint16_t>((sum * 16 + SUM / 2) / SUM);
             }
         }
         // then down the columns, a row at a time
         std::vector<int> sums(static_cast<std::size_t>(w));
+        const auto row = [&](int y) { return rows.data() + static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w; };
         for (int y = 0; y < h; ++y) {
-            const auto row = [&](int yy) {
-                return rows.data() + static_cast<std::size_t>(std::clamp(yy, 0, h - 1)) * w;
-            };
             const std::uint16_t* centre = row(y);
             for (int x = 0; x < w; ++x) sums[x] = WEIGHTS[0] * centre[x];
             for (int k = 1; k <= RADIUS; ++k) {
                 const std::uint16_t *above = row(y - k), *below = row(y + k);
                 for (int x = 0; x < w; ++x) sums[x] += WEIGHTS[k] * (above[x] + below[x]);
             }
-            const std::uint8_t* src = iv.data(0, y) + offset;
-            std::uint8_t* dst = _lum.data(0, y);
-            for (int x = 0; x < w; ++x) {
-                const int blurred = (sums[x] + SUM * 8) / (SUM * 16);
-                dst[x] = static_cast<std::uint8_t>(std::clamp(2 * src[x * iv.pixStride()] - blurred, 0, 255));
-            }
+            std::uint8_t* dst = _blurred.data(0, y);
+            for (int x = 0; x < w; ++x) dst[x] = static_cast<std::uint8_t>((sums[x] + SUM * 8) / (SUM * 16));
         }
     }
 
-    const LumImage& image() const { return _lum; }
+    const LumImage& image(int amount)
+    {
+        for (int y = 0; y < _lum.height(); ++y) {
+            const std::uint8_t* blurred = _blurred.data(0, y);
+            std::uint8_t* dst = _lum.data(0, y);
+            for (int x = 0; x < _lum.width(); ++x)
+                dst[x] = static_cast<std::uint8_t>(std::clamp((amount + 1) * at(x, y) - amount * blurred[x], 0, 255));
+        }
+        return _lum;
+    }
 };
 
 // With the hybrid binarizer the rows of its matrix are thresholded locally, which keeps symbols under shadows and
@@ -510,11 +516,19 @@ void AddSharpenedEANResults(const std::vector<std::unique_ptr<RowReader>>& reade
     if (image.width() < 3 || image.height() < 3) return;
     std::vector<std::unique_ptr<RowReader>> eanReader;
     eanReader.push_back(std::make_unique<MultiUPCEANReader>(opts));
-    const SharpenedImage sharpened(image.buffer());
-    HybridBinarizer bitmap(sharpened.image());
-    for (auto& r : ScanBothWays(eanReader, bitmap, opts, maxSymbols))
-        // sharpening also makes bars of other patterns: one line more than elsewhere is asked for
-        if (IsEANOrUPC(r) && !MayBeHalfAnEAN13(r) && r.lineCount() > opts.minLineMatches()) res.push_back(std::move(r));
+    SharpenedImage sharpened(image.buffer());
+    // a stronger sharpening only when the gentle one found nothing
+    for (int amount : {1, 2}) {
+        HybridBinarizer bitmap(sharpened.image(amount));
+        bool found = false;
+        for (auto& r : ScanBothWays(eanReader, bitmap, opts, maxSymbols))
+            // sharpening also makes bars of other patterns: one line more than elsewhere is asked for
+            if (IsEANOrUPC(r) && !MayBeHalfAnEAN13(r) && r.lineCount() > opts.minLineMatches()) {
+                res.push_back(std::move(r));
+                found = true;
+            }
+        if (found) break;
+    }
 }
 
 // Both scans, and the diagonal one when they found nothing or only what may be halves of an EAN-13.
