@@ -124,42 +124,82 @@ double BlurredGuardModuleSize(const PatternView& view, int spaceInPixels, double
     return moduleSize;
 }
 
-// The digit of a 4-element window from its two edge distances (in sevenths of the window) and, for the digits
-// whose edge distances are the same (1 and 7, 2 and 8), from the widths of its elements 1 and 3, which differ by 2
-// modules between them; `gain` is how much wider (in modules) those two elements are than they should be, as
-// measured on the guards. `patterns` are the L (and G) widths; the window's widths follow them in order. -1 when
-// no digit is within half a module, or elements 1 and 3 do not tell the two digits apart.
+// How far (in modules) the two edge distances of a 4-element window (in sevenths of the window) lie from those of
+// a digit pattern; `odd` receives the same for the widths of elements 1 and 3, which tell apart the digits whose
+// edge distances are the same (1 and 7, 2 and 8: they differ there by 2 modules). `gain` is how much wider (in
+// modules) those two elements are than they should be, as measured on the guards.
+template <typename Pattern>
+double EdgeError(const PatternView& view, const Pattern& p, double gain, double& odd)
+{
+    const double width = view.sum(4);
+    if (width == 0) return 7;
+    const double e1 = (view[0] + view[1]) * 7 / width, e2 = (view[1] + view[2]) * 7 / width;
+    odd = std::abs((view[1] + view[3]) * 7 / width - 2 * gain - (p[1] + p[3]));
+    return std::max(std::abs(e1 - (p[0] + p[1])), std::abs(e2 - (p[1] + p[2])));
+}
+
+// The digit of a 4-element window by its edge distances: the index of the nearest of `patterns` (the L and
+// maybe G widths; the window's widths follow them in order) within half a module and with elements 1 and 3 within
+// 0.7 modules; -1 when there is none.
 template <typename Patterns>
 int DecodeDigitFromEdges(const PatternView& view, const Patterns& patterns, double gain)
 {
-    const double width = view.sum(4);
-    if (width == 0) return -1;
-    const double e1 = (view[0] + view[1]) * 7 / width, e2 = (view[1] + view[2]) * 7 / width;
-    const double odd = (view[1] + view[3]) * 7 / width - 2 * gain;
     int best = -1;
     double bestErr = 0.5;
     for (int i = 0; i < static_cast<int>(std::size(patterns)); ++i) {
-        const auto& p = patterns[i];
-        const double err = std::max(std::abs(e1 - (p[0] + p[1])), std::abs(e2 - (p[1] + p[2])));
-        if (err >= 0.5) continue;
-        if (std::abs(odd - (p[1] + p[3])) >= 0.7) continue;
-        if (best == -1 || err < bestErr) best = i, bestErr = err;
+        double odd;
+        const double err = EdgeError(view, patterns[i], gain, odd);
+        if (err < bestErr && odd < 0.7) best = i, bestErr = err;
     }
     return best;
 }
 
+// Decodes digitCount digits from their edge distances. A digit that matches no pattern is left as '?' (its window
+// in `doubtful`) when no other digit of the symbol is doubtful yet.
 bool DecodeDigitsFromEdges(int digitCount, PatternView& next, std::string& txt, double moduleSize, double gain,
-                           int* lgPattern = nullptr)
+                           PatternView& doubtful, int* lgPattern = nullptr)
 {
     for (int j = 0; j < digitCount; ++j, next.advance(4)) {
         // every digit is 7 modules wide
         CHECK(std::abs(next.sum(4) / 7.0 / moduleSize - 1) < 0.25);
         int d = lgPattern ? DecodeDigitFromEdges(next, L_AND_G_PATTERNS, gain)
                           : DecodeDigitFromEdges(next, L_PATTERNS, gain);
-        CHECK(d != -1);
+        if (d == -1) {
+            CHECK(!doubtful.isValid());
+            doubtful = next;
+            if (lgPattern) *lgPattern <<= 1;
+            txt += '?';
+            continue;
+        }
         if (lgPattern) *lgPattern = (*lgPattern << 1) | (d >= 10);
         txt += ToDigit(d % 10);
     }
+    return true;
+}
+
+// The one doubtful digit of an EAN-13 text (at `pos`, window `view`): of the patterns within 0.75 modules (and 1
+// module for elements 1 and 3), the only one that gives a valid first digit and check digit; false when none or
+// several do.
+bool ResolveDoubtfulDigit(std::string& txt, int& lgPattern, int pos, const PatternView& view, double gain)
+{
+    const bool left = pos <= 6;
+    std::string found;
+    int foundLg = 0;
+    for (int i = 0; i < (left ? 20 : 10); ++i) {
+        double odd;
+        if (EdgeError(view, L_AND_G_PATTERNS[i], gain, odd) >= 0.75 || odd >= 1) continue;
+        std::string t = txt;
+        t[pos] = ToDigit(i % 10);
+        int lg = left ? lgPattern | ((i >= 10) << (6 - pos)) : lgPattern;
+        int first = IndexOf(FIRST_DIGIT_ENCODINGS, lg);
+        if (first == -1) continue;
+        t[0] = ToDigit(first);
+        if (!GTIN::IsCheckDigitValid(t)) continue;
+        CHECK(found.empty());
+        found = t, foundLg = lg;
+    }
+    CHECK(!found.empty());
+    txt = found, lgPattern = foundLg;
     return true;
 }
 
@@ -195,11 +235,16 @@ bool BlurredEAN13(PartialResult& res, PatternView begin)
     auto next = begin.window(3, 4);
     res.txt = " ";
     int lgPattern = 0;
+    PatternView doubtful;
     // elements 1 and 3 of a left digit are bars, of a right digit spaces
-    CHECK(DecodeDigitsFromEdges(6, next, res.txt, leftModule, barGain, &lgPattern));
+    CHECK(DecodeDigitsFromEdges(6, next, res.txt, leftModule, barGain, doubtful, &lgPattern));
     next = next.window(5, 4);
-    CHECK(DecodeDigitsFromEdges(6, next, res.txt, rightModule, -barGain));
+    CHECK(DecodeDigitsFromEdges(6, next, res.txt, rightModule, -barGain, doubtful));
 
+    if (doubtful.isValid()) {
+        const int pos = static_cast<int>(res.txt.find('?'));
+        CHECK(ResolveDoubtfulDigit(res.txt, lgPattern, pos, doubtful, pos <= 6 ? barGain : -barGain));
+    }
     int i = IndexOf(FIRST_DIGIT_ENCODINGS, lgPattern);
     CHECK(i != -1);
     res.txt[0] = ToDigit(i);

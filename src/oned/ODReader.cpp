@@ -434,11 +434,15 @@ void AddMatrixRowResults(const std::vector<std::unique_ptr<RowReader>>& readers,
     if (!dynamic_cast<const HybridBinarizer*>(&image)) return;
     auto scanOpts = ScanOptionsOf(opts, rotate, maxSymbols);
     scanOpts.matrixRows = true;
-    for (auto& r : DoDecode(readers, image, scanOpts))
-        if (std::none_of(res.begin(), res.end(), [&r](const Result& known) {
-                return known == r || (known.format() == r.format() && known.bytes() == r.bytes());
-            }))
+    for (auto& r : DoDecode(readers, image, scanOpts)) {
+        auto known = std::find_if(res.begin(), res.end(), [&r](const Result& k) {
+            return k == r || (k.format() == r.format() && k.bytes() == r.bytes());
+        });
+        if (known == res.end())
             res.push_back(std::move(r));
+        else if (r.lineCount() > known->lineCount()) // the later checks go by line counts: the better read stands
+            *known = std::move(r);
+    }
 }
 
 // The upright and the 90-degree scan, up to maxSymbols (0: no limit), each also over the matrix rows for the

@@ -152,6 +152,29 @@ TEST(ODUPCEANReaderTest, RowsWithGrownOrShrunkBars)
     }
 }
 
+TEST(ODUPCEANReaderTest, OneDoubtfulDigitOfABlurredRowIsLeftToTheCheckDigit)
+{
+    // One edge of a digit moved by 0.6 module puts the digit out of reach of every pattern: the check digit picks
+    // it among the near ones; two such digits are too many.
+    auto shiftEdge = [](PatternRow row, int digit) {
+        // element 0 is the quiet zone, 1-3 the guard; the digits 1-6 from element 4, 7-12 behind the 5-element
+        // middle guard
+        const int at = 4 + 4 * (digit - 1) + (digit > 6 ? 5 : 0);
+        // the edge between elements 1 and 2 moves into the space (the bars are 0.6 module thin)
+        const int move = digit > 6 ? -6 : 6;
+        row[at + 1] = static_cast<PatternType>(row[at + 1] + move);
+        row[at + 2] = static_cast<PatternType>(row[at + 2] - move);
+        return row;
+    };
+    const auto blurred = WithBarGain(EAN13Row("4006381333931", {}, 10), -6);
+    for (int digit : {3, 9}) {
+        auto res = Decode(shiftEdge(blurred, digit));
+        EXPECT_TRUE(res.isValid()) << digit;
+        EXPECT_EQ(res.text(), "4006381333931");
+    }
+    EXPECT_FALSE(Decode(shiftEdge(shiftEdge(blurred, 3), 9)).isValid());
+}
+
 TEST(ODUPCEANReaderTest, ConvertUPCEtoUPCA)
 {
     using UPCEANCommon::ConvertUPCEtoUPCA;
