@@ -376,8 +376,6 @@ class SharpenedImage
     int _offset; // the byte the binarizers read: the only one of a luminance pixel, the green one of a colour pixel
     LumImage _blurred, _lum;
 
-    int at(int x, int y) const { return _iv.data(x, y)[_offset]; }
-
 public:
     explicit SharpenedImage(const ImageView& iv)
         : _iv(iv), _offset(iv.pixStride() == 1 ? 0 : greenIndex(iv.format())), _blurred(iv.width(), iv.height()),
@@ -387,13 +385,16 @@ public:
         constexpr int WEIGHTS[] = {100, 88, 61, 32, 14, 4, 1};
         constexpr int RADIUS = 6, SUM = 500;
         const int w = iv.width(), h = iv.height();
-        std::vector<std::uint16_t> rows(static_cast<std::size_t>(w) * h); // blurred along the rows, times 16
+        std::vector<std::uint16_t> rows(static_cast<std::size_t>(w) * h);  // blurred along the rows, times 16
+        std::vector<int> padded(static_cast<std::size_t>(w) + 2 * RADIUS); // a row, its end pixels repeated
         for (int y = 0; y < h; ++y) {
+            const std::uint8_t* src = iv.data(0, y) + _offset;
+            for (int x = 0; x < w + 2 * RADIUS; ++x) padded[x] = src[std::clamp(x - RADIUS, 0, w - 1) * iv.pixStride()];
+            const int* centre = padded.data() + RADIUS;
             auto* dst = rows.data() + static_cast<std::size_t>(y) * w;
             for (int x = 0; x < w; ++x) {
-                int sum = WEIGHTS[0] * at(x, y);
-                for (int k = 1; k <= RADIUS; ++k)
-                    sum += WEIGHTS[k] * (at(std::max(x - k, 0), y) + at(std::min(x + k, w - 1), y));
+                int sum = WEIGHTS[0] * centre[x];
+                for (int k = 1; k <= RADIUS; ++k) sum += WEIGHTS[k] * (centre[x - k] + centre[x + k]);
                 dst[x] = static_cast<std::uint16_t>((sum * 16 + SUM / 2) / SUM);
             }
         }
@@ -415,10 +416,12 @@ public:
     const LumImage& image(int amount)
     {
         for (int y = 0; y < _lum.height(); ++y) {
+            const std::uint8_t* src = _iv.data(0, y) + _offset;
             const std::uint8_t* blurred = _blurred.data(0, y);
             std::uint8_t* dst = _lum.data(0, y);
             for (int x = 0; x < _lum.width(); ++x)
-                dst[x] = static_cast<std::uint8_t>(std::clamp((amount + 1) * at(x, y) - amount * blurred[x], 0, 255));
+                dst[x] = static_cast<std::uint8_t>(
+                    std::clamp((amount + 1) * src[x * _iv.pixStride()] - amount * blurred[x], 0, 255));
         }
         return _lum;
     }
