@@ -512,7 +512,7 @@ bool ScansDiagonally(const ReaderOptions& opts)
     return opts.scanRotated() && opts.thoroughSearch() && !opts.pureSymbol();
 }
 
-// When no EAN/UPC symbol was found, the EAN/UPC decoder scans a sharpened copy of the image both ways (blurred
+// When no linear symbol was found at all, the EAN/UPC decoder scans a sharpened copy of the image both ways (blurred
 // photos of small symbols, which are mostly EAN-13 on goods).
 void AddSharpenedEANResults(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
                             const ReaderOptions& opts, int maxSymbols, Results& res)
@@ -556,9 +556,8 @@ Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, cons
                 }))
                 res.push_back(std::move(r));
     }
-    if (ScansDiagonally(opts) && !image.inverted() && std::none_of(res.begin(), res.end(), IsEANOrUPC) &&
-        (!maxSymbols || std::ssize(res) < maxSymbols))
-        AddSharpenedEANResults(readers, image, opts, maxSymbols ? maxSymbols - static_cast<int>(res.size()) : 0, res);
+    if (ScansDiagonally(opts) && !image.inverted() && res.empty())
+        AddSharpenedEANResults(readers, image, opts, maxSymbols, res);
     DropHalvesOfEAN13(res);
     // The scans over the matrix rows and in other directions each resolve the overlaps of their own results; a
     // blurred row may read a wrong EAN/UPC symbol on a line or two of one that other rows read right on many.
