@@ -50,12 +50,7 @@ void CheckImageView(const ImageView& iv)
 bool ConflictsWith(const Result& r, const Result& known)
 {
     const BarcodeFormats linear = BarcodeFormat::LinearCodes;
-    // EAN-13, UPC-A, EAN-8 and UPC-E misread on a few blurred lines of one another turn into each other
-    const BarcodeFormats eanUpc =
-        BarcodeFormat::EAN13 | BarcodeFormat::UPCA | BarcodeFormat::EAN8 | BarcodeFormat::UPCE;
-    if (eanUpc.intersects(r.format()) && eanUpc.intersects(known.format()) && r.bytes() != known.bytes() &&
-        known.lineCount() > r.lineCount() && HaveIntersectingBoundingBoxes(r.position(), known.position()))
-        return true;
+    if (OneD::IsWeakerMisreadOf(r, known)) return true;
     if (!linear.intersects(r.format()) || r.format() != known.format()) return false;
     if (r.bytes() == known.bytes()) {
         if (HaveIntersectingBoundingBoxes(r.position(), known.position())) return true;

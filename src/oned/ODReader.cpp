@@ -576,6 +576,21 @@ void DropHalvesOfEAN13(Results& res)
     });
 }
 
+bool IsWeakerMisreadOf(const Result& r, const Result& known)
+{
+    if (!IsEANOrUPC(r) || !IsEANOrUPC(known) || r.bytes() == known.bytes() || known.lineCount() <= r.lineCount())
+        return false;
+    if (HaveIntersectingBoundingBoxes(r.position(), known.position())) return true;
+    const int turn = std::abs(r.orientation() - known.orientation()) % 180;
+    if (std::min(turn, 180 - turn) > 10) return false;
+    const auto& k = known.position();
+    const PointF along = PointF(k.topRight() - k.topLeft());
+    const double length = std::sqrt(dot(along, along));
+    if (length == 0) return false;
+    const PointF offset = PointF(Center(r.position()) - Center(k));
+    return std::abs(cross(along, offset)) / length < length / 4 && std::abs(dot(along, offset)) / length < length / 2;
+}
+
 Result Reader::decode(const BinaryBitmap& image) const
 {
     return FirstOrDefault(ScanAllWays(_readers, image, _opts, 1));
