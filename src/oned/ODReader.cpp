@@ -576,10 +576,11 @@ void DropHalvesOfEAN13(Results& res)
     });
 }
 
-bool IsWeakerMisreadOf(const Result& r, const Result& known)
+bool IsEANReadAgainOrMisread(const Result& r, const Result& known)
 {
-    if (!IsEANOrUPC(r) || !IsEANOrUPC(known) || r.bytes() == known.bytes() || known.lineCount() <= r.lineCount())
-        return false;
+    if (!IsEANOrUPC(r) || !IsEANOrUPC(known)) return false;
+    const bool same = r.format() == known.format() && r.bytes() == known.bytes();
+    if (!same && known.lineCount() <= r.lineCount()) return false;
     if (HaveIntersectingBoundingBoxes(r.position(), known.position())) return true;
     const int turn = std::abs(r.orientation() - known.orientation()) % 180;
     if (std::min(turn, 180 - turn) > 10) return false;

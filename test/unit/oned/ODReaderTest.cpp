@@ -164,7 +164,7 @@ TEST(ODReaderTest, SameSymbolRule)
     EXPECT_EQ(OneD::Reader(ReaderOptions(opts).thoroughSearch(true)).decode(RowBitmap(pairImg, labels), 0).size(), 2u);
 }
 
-TEST(ODReaderTest, WeakerMisreadOfAnEANSymbol)
+TEST(ODReaderTest, EANReadAgainOrMisread)
 {
     // Lines read along x from (x0, y0) to (x1, y1); the known symbol's 20 lines span x 100..400, y 100..160.
     auto result = [](const char* text, int lines, int x0, int y0, int x1, int y1) {
@@ -177,7 +177,7 @@ TEST(ODReaderTest, WeakerMisreadOfAnEANSymbol)
     struct Case
     {
         Result r;
-        bool weaker;
+        bool conflicts;
         const char* what;
     } cases[] = {
         {result("4006381333948", 3, 100, 150, 400, 155), true, "over it"},
@@ -185,10 +185,11 @@ TEST(ODReaderTest, WeakerMisreadOfAnEANSymbol)
         {result("4006381333948", 3, 100, 250, 400, 260), false, "a quarter of its length away: another symbol"},
         {result("4006381333948", 3, 500, 120, 800, 140), false, "beside it along the lines"},
         {result("4006381333948", 30, 100, 150, 400, 155), false, "read on more lines"},
-        {result("4006381333931", 3, 100, 150, 400, 155), false, "the same text"},
+        {result("4006381333931", 30, 100, 190, 400, 200), true, "the same text next to it, on any number of lines"},
+        {result("4006381333931", 3, 100, 250, 400, 260), false, "the same text a quarter of its length away"},
     };
-    for (const auto& c : cases) EXPECT_EQ(OneD::IsWeakerMisreadOf(c.r, known), c.weaker) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(OneD::IsEANReadAgainOrMisread(c.r, known), c.conflicts) << c.what;
     // only EAN/UPC results are compared
     const Result code128("4006381333948", 150, 100, 400, BarcodeFormat::Code128, {'C', '0'}, {});
-    EXPECT_FALSE(OneD::IsWeakerMisreadOf(code128, known));
+    EXPECT_FALSE(OneD::IsEANReadAgainOrMisread(code128, known));
 }
