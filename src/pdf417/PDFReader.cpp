@@ -242,6 +242,89 @@ bool TraceEdge(const BitMatrix& bits, PointF corner, PointF right, PointF out, d
     return IsPlausible(end);
 }
 
+// A straight edge of a symbol: from origin along direction, as far as extent.
+struct EdgeLine
+{
+    PointF origin, direction;
+    double extent = 0;
+};
+
+// A long edge of a symbol as one straight line near the start pattern's outer corner (a perspective view keeps it
+// straight), at whatever slope against the start pattern: the line, within 40 degrees of `right` and a few modules
+// of the corner, along which a band just inside the symbol holds the most black and a band just outside the least.
+// Its extent is where the black inside ends (a gap no row has); false when no line shows an edge long enough for
+// a symbol.
+bool FitEdgeLine(const BitMatrix& bits, PointF corner, PointF right, PointF out, double moduleSize, EdgeLine& line)
+{
+    const double maxLength = MAX_SYMBOL_MODULES * moduleSize;
+    const double tStep = std::max(1.0, moduleSize / 2);
+    const double maxGap = 12 * moduleSize;
+    auto blackAt = [&](PointF p) { return bits.isIn(p) && bits.get(p); };
+    auto directionOf = [&](double angle) { return std::cos(angle) * right + std::sin(angle) * out; };
+    // Black samples inside minus those outside along the line through corner + offset * out, up to `length` or the
+    // end of the black inside.
+    auto score = [&](PointF dir, double offset, double length, double* extent) {
+        int inside = 0, outside = 0;
+        double lastBlack = 0;
+        PointF origin = corner + offset * out;
+        for (double t = 2 * moduleSize; t < length && t - lastBlack < maxGap; t += tStep) {
+            PointF p = origin + t * dir;
+            bool in =
+                blackAt(p - moduleSize * out) || blackAt(p - 2 * moduleSize * out) || blackAt(p - 3 * moduleSize * out);
+            if (in) lastBlack = t;
+            inside += in;
+            outside += blackAt(p + moduleSize * out) || blackAt(p + 2 * moduleSize * out);
+        }
+        if (extent) *extent = lastBlack;
+        return static_cast<double>(inside - outside);
+    };
+    constexpr double DEG = 3.14159265358979323846 / 180;
+    double bestAngle = 0, bestOffset = 0, best = -1e9;
+    for (double a = -40; a <= 40; a += 1.5)
+        for (double o = -6; o <= 6; o += 1) {
+            double s = score(directionOf(a * DEG), o * moduleSize, 40 * moduleSize, nullptr);
+            if (s > best) {
+                best = s;
+                bestAngle = a;
+                bestOffset = o;
+            }
+        }
+    // Too little of an edge over the first 40 modules.
+    if (!(best > 0.1 * 38 * moduleSize / tStep)) return false;
+    // Refined over the edge's whole length: the most evidence, not the densest start.
+    double coarseAngle = bestAngle, coarseOffset = bestOffset;
+    best = -1e9;
+    for (double a = coarseAngle - 1.5; a <= coarseAngle + 1.5; a += 0.25)
+        for (double o = coarseOffset - 1; o <= coarseOffset + 1; o += 0.5) {
+            double s = score(directionOf(a * DEG), o * moduleSize, maxLength, nullptr);
+            if (s > best) {
+                best = s;
+                bestAngle = a;
+                bestOffset = o;
+            }
+        }
+    line.direction = directionOf(bestAngle * DEG);
+    line.origin = corner + bestOffset * moduleSize * out;
+    score(line.direction, bestOffset * moduleSize, maxLength, &line.extent);
+    line.extent += tStep;
+    return line.extent >= 34 * moduleSize;
+}
+
+// How far the start pattern's wide bar goes on beyond a corner the detector found (its rows near the ends may not
+// have matched): the distance along `along` that its middle stays black, at most `limit`.
+double BarExtension(const BitMatrix& bits, PointF corner, PointF inner, PointF along, double limit)
+{
+    PointF middle = corner + (4.0 / 17) * (inner - corner);
+    PointF halfBar = (2.0 / 17) * (inner - corner);
+    auto blackAt = [&](PointF p) { return bits.isIn(p) && bits.get(p); };
+    double last = 0;
+    for (double s = 1; s <= limit && s - last <= 2; s += 1) {
+        PointF p = middle + s * along;
+        if (blackAt(p) || blackAt(p - halfBar) || blackAt(p + halfBar)) last = s;
+    }
+    return last;
+}
+
 // Reads a symbol once more from its levelled copy; an empty result when that does not decode. The outer corners
 // of the stop pattern found there (or estimated from the symbol width) go to stopCorners, in the detector's
 // matrix.
@@ -250,12 +333,20 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
 {
     const BitMatrix& bits = *detected.bits;
     UprightFrame frame;
+    // The outer corners of a stop pattern the levelled copy showed, in the detector's matrix, read or not.
+    bool stopInFrame = false;
+    std::array<PointF, 2> frameStop;
     auto decode = [&](const BitMatrix& upright) -> DecoderResult {
         auto found = Detector::Detect(upright, false, false);
         if (found.points.empty() || found.rotation != 0) return {};
         const auto& up = found.points.front();
         auto res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
                                            GetMaxCodewordWidth(up));
+        if (up[2] != nullptr && up[3] != nullptr) {
+            stopInFrame = true;
+            for (int i : {0, 1})
+                frameStop[i] = frame.toSource(PointF(up[2 + i].value()) + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
+        }
         if (!res.isValid()) return {};
         auto extra = std::dynamic_pointer_cast<DecoderResultExtra>(res.extra());
         for (int i : {0, 1}) {
@@ -298,7 +389,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     if (hasStop) return {};
     // The far side's slope and height unknown (strong perspective): take the corners where the symbol's top and
     // bottom edges, followed from the start pattern, end.
-    for (int i : {0, 1, 4})
+    for (int i : {0, 1, 4, 5})
         if (v[i] == nullptr) return {};
     Detector::Vertices traced = v;
     PointF tl = v[0].value(), bl = v[1].value();
@@ -307,11 +398,50 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     auto down = normalized(bl - tl);
     PointF right(down.y, -down.x);
     PointF tr, br;
-    if (!TraceEdge(bits, tl, right, -1 * down, moduleSize, tr) || !TraceEdge(bits, bl, right, down, moduleSize, br))
+    if (TraceEdge(bits, tl, right, -1 * down, moduleSize, tr) && TraceEdge(bits, bl, right, down, moduleSize, br)) {
+        traced[2] = ResultPoint(tr);
+        traced[3] = ResultPoint(br);
+        auto res = attempt(traced, 0);
+        if (res.isValid() || budget <= 0) return res;
+    }
+    // Rows far off the start pattern's normal (a strong perspective): each edge as one straight line, from the
+    // ends of the start pattern's wide bar.
+    {
+        double limit = std::max(8 * moduleSize, distance(tl, bl) / 2);
+        double up = BarExtension(bits, tl, v[4].value(), -1 * down, limit);
+        double below = BarExtension(bits, bl, v[5].value(), down, limit);
+        for (int i : {0, 4}) traced[i] = ResultPoint(PointF(v[i].value()) - up * down);
+        for (int i : {1, 5}) traced[i] = ResultPoint(PointF(v[i].value()) + below * down);
+        tl = traced[0].value();
+        bl = traced[1].value();
+    }
+    // The edges end together at the far side; the longer one is the one less hidden by noise or clutter there.
+    EdgeLine top, bottom;
+    if (!FitEdgeLine(bits, tl, right, -1 * down, moduleSize, top) ||
+        !FitEdgeLine(bits, bl, right, down, moduleSize, bottom))
         return {};
-    traced[2] = ResultPoint(tr);
-    traced[3] = ResultPoint(br);
-    return attempt(traced, 0);
+    // Each edge to its own end, then (when one end looks hidden) both to the longer one's; each time once more
+    // with the far corners of a stop pattern the levelled copy shows, which the perspective of the first
+    // levelling may not have placed right.
+    const double longer = std::max(top.extent, bottom.extent);
+    for (bool same : {false, true}) {
+        if (same && std::min(top.extent, bottom.extent) > 0.95 * longer) break;
+        tr = top.origin + (same ? longer : top.extent) * top.direction;
+        br = bottom.origin + (same ? longer : bottom.extent) * bottom.direction;
+        if (!IsPlausible(tr) || !IsPlausible(br)) return {};
+        traced[2] = ResultPoint(tr);
+        traced[3] = ResultPoint(br);
+        stopInFrame = false;
+        auto res = attempt(traced, 0);
+        if (res.isValid() || budget <= 0) return res;
+        if (stopInFrame && IsPlausible(frameStop[0]) && IsPlausible(frameStop[1])) {
+            traced[2] = ResultPoint(frameStop[0]);
+            traced[3] = ResultPoint(frameStop[1]);
+            res = attempt(traced, 0);
+            if (res.isValid() || budget <= 0) return res;
+        }
+    }
+    return {};
 }
 
 void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
