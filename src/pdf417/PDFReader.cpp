@@ -334,7 +334,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     const BitMatrix& bits = *detected.bits;
     UprightFrame frame;
     // The outer corners of a stop pattern the levelled copy showed, in the detector's matrix, read or not.
-    bool stopInFrame = false;
+    bool stopInFrame = false, looseWidths = false;
     std::array<PointF, 2> frameStop;
     auto decode = [&](const BitMatrix& upright) -> DecoderResult {
         auto found = Detector::Detect(upright, false, false);
@@ -342,6 +342,12 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
         const auto& up = found.points.front();
         auto res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
                                            GetMaxCodewordWidth(up));
+        if (!res.isValid() && looseWidths) {
+            // A levelling from fitted edges leaves the codewords' widths uneven along the rows: accept a wider
+            // range than the start pattern's width.
+            res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up) * 2 / 3,
+                                          GetMaxCodewordWidth(up) * 4 / 3);
+        }
         if (up[2] != nullptr && up[3] != nullptr) {
             stopInFrame = true;
             for (int i : {0, 1})
@@ -415,6 +421,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
         tl = traced[0].value();
         bl = traced[1].value();
     }
+    looseWidths = true;
     // The edges end together at the far side; the longer one is the one less hidden by noise or clutter there.
     EdgeLine top, bottom;
     if (!FitEdgeLine(bits, tl, right, -1 * down, moduleSize, top) ||
