@@ -249,65 +249,114 @@ struct EdgeLine
     double extent = 0;
 };
 
-// A long edge of a symbol as one straight line near the start pattern's outer corner (a perspective view keeps it
-// straight), at whatever slope against the start pattern: the line, within 40 degrees of `right` and a few modules
-// of the corner, along which a band just inside the symbol holds the most black and a band just outside the least.
-// Its extent is where the black inside ends (a gap no row has); false when no line shows an edge long enough for
-// a symbol.
-bool FitEdgeLine(const BitMatrix& bits, PointF corner, PointF right, PointF out, double moduleSize, EdgeLine& line)
+// The straight lines a long edge of a symbol may follow from near the start pattern's outer corner (a perspective
+// view keeps it straight), at whatever slope against the start pattern: within 55 degrees of `right` and a few
+// modules of the corner. A line's score is the black samples in a band just inside the symbol less those in a band
+// just outside; its extent is where the black inside ends (a gap no row has).
+class EdgeProbe
 {
-    const double maxLength = MAX_SYMBOL_MODULES * moduleSize;
-    const double tStep = std::max(1.0, moduleSize / 2);
-    const double maxGap = 12 * moduleSize;
-    auto blackAt = [&](PointF p) { return bits.isIn(p) && bits.get(p); };
-    auto directionOf = [&](double angle) { return std::cos(angle) * right + std::sin(angle) * out; };
-    // Black samples inside minus those outside along the line through corner + offset * out, up to `length` or the
-    // end of the black inside.
-    auto score = [&](PointF dir, double offset, double length, double* extent) {
+public:
+    static constexpr int ANGLES = 75; // coarse angles from -55 degrees in steps of 1.5
+    static constexpr double angle(int i) { return -55 + 1.5 * i; }
+
+    EdgeProbe(const BitMatrix& bits, PointF corner, PointF right, PointF out, double moduleSize)
+        : _bits(bits), _corner(corner), _right(right), _out(out), _moduleSize(moduleSize),
+          _tStep(std::max(1.0, moduleSize / 2))
+    {
+        for (int i = 0; i < ANGLES; ++i) {
+            _best[i] = -1e9;
+            for (double o = -6; o <= 6; o += 1) {
+                double s = score(angle(i), o, 40 * moduleSize, nullptr);
+                if (s > _best[i]) {
+                    _best[i] = s;
+                    _offset[i] = o;
+                }
+            }
+        }
+    }
+
+    // The score over the first 40 modules at coarse angle i (its best offset); enough for an edge or not.
+    double coarseScore(int i) const { return _best[i]; }
+    bool plausible(int i) const { return _best[i] > 0.1 * 38 * _moduleSize / _tStep; }
+
+    // The line refined around coarse angle i over the edge's whole length (the most evidence, not the densest
+    // start); false when it is too short for a symbol.
+    bool refine(int i, EdgeLine& line) const
+    {
+        const double maxLength = MAX_SYMBOL_MODULES * _moduleSize;
+        double best = -1e9, bestAngle = angle(i), bestOffset = _offset[i];
+        for (double a = angle(i) - 1.5; a <= angle(i) + 1.5; a += 0.25)
+            for (double o = _offset[i] - 1; o <= _offset[i] + 1; o += 0.5) {
+                double s = score(a, o, maxLength, nullptr);
+                if (s > best) {
+                    best = s;
+                    bestAngle = a;
+                    bestOffset = o;
+                }
+            }
+        line.direction = direction(bestAngle);
+        line.origin = _corner + bestOffset * _moduleSize * _out;
+        score(bestAngle, bestOffset, maxLength, &line.extent);
+        line.extent += _tStep;
+        return line.extent >= 34 * _moduleSize;
+    }
+
+private:
+    PointF direction(double degrees) const
+    {
+        constexpr double DEG = 3.14159265358979323846 / 180;
+        return std::cos(degrees * DEG) * _right + std::sin(degrees * DEG) * _out;
+    }
+
+    // Along the line through corner + offset modules * out, up to `length` or the end of the black inside.
+    double score(double degrees, double offset, double length, double* extent) const
+    {
+        auto blackAt = [&](PointF p) { return _bits.isIn(p) && _bits.get(p); };
+        const PointF dir = direction(degrees), in = _moduleSize * _out;
+        const PointF origin = _corner + offset * in;
+        const double maxGap = 12 * _moduleSize;
         int inside = 0, outside = 0;
         double lastBlack = 0;
-        PointF origin = corner + offset * out;
-        for (double t = 2 * moduleSize; t < length && t - lastBlack < maxGap; t += tStep) {
+        for (double t = 2 * _moduleSize; t < length && t - lastBlack < maxGap; t += _tStep) {
             PointF p = origin + t * dir;
-            bool in =
-                blackAt(p - moduleSize * out) || blackAt(p - 2 * moduleSize * out) || blackAt(p - 3 * moduleSize * out);
-            if (in) lastBlack = t;
-            inside += in;
-            outside += blackAt(p + moduleSize * out) || blackAt(p + 2 * moduleSize * out);
+            bool black = blackAt(p - in) || blackAt(p - 2 * in) || blackAt(p - 3 * in);
+            if (black) lastBlack = t;
+            inside += black;
+            outside += blackAt(p + in) || blackAt(p + 2 * in);
         }
         if (extent) *extent = lastBlack;
         return static_cast<double>(inside - outside);
-    };
-    constexpr double DEG = 3.14159265358979323846 / 180;
-    double bestAngle = 0, bestOffset = 0, best = -1e9;
-    for (double a = -40; a <= 40; a += 1.5)
-        for (double o = -6; o <= 6; o += 1) {
-            double s = score(directionOf(a * DEG), o * moduleSize, 40 * moduleSize, nullptr);
-            if (s > best) {
-                best = s;
-                bestAngle = a;
-                bestOffset = o;
+    }
+
+    const BitMatrix& _bits;
+    PointF _corner, _right, _out;
+    double _moduleSize, _tStep;
+    std::array<double, ANGLES> _best{}, _offset{};
+};
+
+// The top and bottom edges of a symbol from its start pattern's outer corners: the pair of lines with the most
+// evidence that slope alike (a perspective view makes them converge, by far less than they may slope against the
+// start pattern); false when there is no such pair.
+bool FitEdgeLines(const BitMatrix& bits, PointF tl, PointF bl, PointF right, PointF down, double moduleSize,
+                  EdgeLine& top, EdgeLine& bottom)
+{
+    constexpr int MAX_CONVERGENCE = 10; // coarse steps: 15 degrees
+    EdgeProbe upper(bits, tl, right, -1 * down, moduleSize), lower(bits, bl, right, down, moduleSize);
+    int bestTop = -1, bestBottom = -1;
+    double best = -1e9;
+    for (int i = 0; i < EdgeProbe::ANGLES; ++i) {
+        if (!upper.plausible(i)) continue;
+        // The top edge's angle turns towards -down, the bottom's towards down: the same slope is the mirrored index.
+        int mirrored = EdgeProbe::ANGLES - 1 - i;
+        for (int j = std::max(0, mirrored - MAX_CONVERGENCE);
+             j <= std::min(EdgeProbe::ANGLES - 1, mirrored + MAX_CONVERGENCE); ++j)
+            if (lower.plausible(j) && upper.coarseScore(i) + lower.coarseScore(j) > best) {
+                best = upper.coarseScore(i) + lower.coarseScore(j);
+                bestTop = i;
+                bestBottom = j;
             }
-        }
-    // Too little of an edge over the first 40 modules.
-    if (!(best > 0.1 * 38 * moduleSize / tStep)) return false;
-    // Refined over the edge's whole length: the most evidence, not the densest start.
-    double coarseAngle = bestAngle, coarseOffset = bestOffset;
-    best = -1e9;
-    for (double a = coarseAngle - 1.5; a <= coarseAngle + 1.5; a += 0.25)
-        for (double o = coarseOffset - 1; o <= coarseOffset + 1; o += 0.5) {
-            double s = score(directionOf(a * DEG), o * moduleSize, maxLength, nullptr);
-            if (s > best) {
-                best = s;
-                bestAngle = a;
-                bestOffset = o;
-            }
-        }
-    line.direction = directionOf(bestAngle * DEG);
-    line.origin = corner + bestOffset * moduleSize * out;
-    score(line.direction, bestOffset * moduleSize, maxLength, &line.extent);
-    line.extent += tStep;
-    return line.extent >= 34 * moduleSize;
+    }
+    return bestTop >= 0 && upper.refine(bestTop, top) && lower.refine(bestBottom, bottom);
 }
 
 // How far the start pattern's wide bar goes on beyond a corner the detector found (its rows near the ends may not
@@ -424,9 +473,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     looseWidths = true;
     // The edges end together at the far side; the longer one is the one less hidden by noise or clutter there.
     EdgeLine top, bottom;
-    if (!FitEdgeLine(bits, tl, right, -1 * down, moduleSize, top) ||
-        !FitEdgeLine(bits, bl, right, down, moduleSize, bottom))
-        return {};
+    if (!FitEdgeLines(bits, tl, bl, right, down, moduleSize, top, bottom)) return {};
     // Each edge to its own end, then (when one end looks hidden) both to the longer one's; each time once more
     // with the far corners of a stop pattern the levelled copy shows, which the perspective of the first
     // levelling may not have placed right.
