@@ -375,10 +375,10 @@ double BarExtension(const BitMatrix& bits, PointF corner, PointF inner, PointF a
 }
 
 // Reads a symbol once more from its levelled copy; an empty result when that does not decode. The outer corners
-// of the stop pattern found there (or estimated from the symbol width) go to stopCorners, in the detector's
-// matrix.
+// of the start pattern found there and of the stop pattern (or estimated from the symbol width) go to corners
+// (start top, start bottom, stop top, stop bottom), in the detector's matrix.
 DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v,
-                            int& budget, std::array<PointF, 2>& stopCorners)
+                            int& budget, std::array<PointF, 4>& corners)
 {
     const BitMatrix& bits = *detected.bits;
     UprightFrame frame;
@@ -409,7 +409,8 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
                             : extra && extra->symbolWidthEstimate > 0
                                 ? PointF(up[i].value()) + PointF(extra->symbolWidthEstimate, 0)
                                 : PointF(upright.width() - 1, up[i].value().y);
-            stopCorners[i] = frame.toSource(corner + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
+            corners[2 + i] = frame.toSource(corner + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
+            corners[i] = frame.toSource(PointF(up[i].value()) + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
         }
         return res;
     };
@@ -517,10 +518,20 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         }
     };
 
+    // The symbols read from a levelled copy: a tilted or sheared start pattern may have been found in pieces, one
+    // candidate each, and the pieces within a symbol read already are not read again.
+    std::vector<QuadrilateralF> levelledSymbols;
+    auto withinLevelled = [&](const Detector::Vertices& v) {
+        return v[0] != nullptr && v[1] != nullptr &&
+               std::any_of(levelledSymbols.begin(), levelledSymbols.end(), [&](const QuadrilateralF& q) {
+                   return IsInside(PointF(v[0].value()), q) && IsInside(PointF(v[1].value()), q);
+               });
+    };
     for (const auto& points : detected.points) {
+        if (withinLevelled(points)) continue;
         auto decoderResult = ScanningDecoder::Decode(bits, points[4], points[5], points[6], points[7],
                                                      GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
-        std::array<PointF, 2> levelledStop;
+        std::array<PointF, 4> levelledCorners;
         bool levelled = false;
         bool withoutStop = false;
         if (!decoderResult.isValid() && points[6] != nullptr && points[7] != nullptr) {
@@ -537,7 +548,7 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         }
         if (!decoderResult.isValid() && uprightBudget > 0) {
             // A tilted or distorted symbol: read it once more with its rows levelled.
-            auto second = DecodeUpright(image, detected, points, uprightBudget, levelledStop);
+            auto second = DecodeUpright(image, detected, points, uprightBudget, levelledCorners);
             if (second.isValid()) {
                 decoderResult = std::move(second);
                 levelled = true;
@@ -548,21 +559,31 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         auto point = [&](int i) {
             return PointI(static_cast<int>(points[i].value().x), static_cast<int>(points[i].value().y));
         };
+        auto clamped = [&](PointF p) {
+            return PointI(std::clamp(static_cast<int>(p.x), 0, W - 1), std::clamp(static_cast<int>(p.y), 0, H - 1));
+        };
+        // A levelled symbol's start pattern where its levelled copy showed it (the candidate may be a piece of it).
+        auto startCorner = [&](int i) {
+            return levelled && IsPlausible(levelledCorners[i]) ? clamped(levelledCorners[i]) : point(i);
+        };
         // A stop pattern that was not found: its corner follows from the symbol width the decoder measured, or,
         // without that (a failed symbol), from the image edge, which is where the decoder took that side from.
         auto stopCorner = [&](int i) {
             if (points[i] != nullptr && !withoutStop) return point(i);
             if (levelled) {
-                auto p = levelledStop[i - 2];
+                auto p = levelledCorners[i];
                 if (!IsPlausible(p)) p = PointF(W - 1, point(i - 2).y);
-                return PointI(std::clamp(static_cast<int>(p.x), 0, W - 1), std::clamp(static_cast<int>(p.y), 0, H - 1));
+                return clamped(p);
             }
             auto start = point(i - 2);
             auto extra = std::dynamic_pointer_cast<DecoderResultExtra>(decoderResult.extra());
             int x = extra && extra->symbolWidthEstimate > 0 ? start.x + extra->symbolWidthEstimate : W - 1;
             return PointI(std::clamp(x, 0, W - 1), std::clamp(start.y, 0, H - 1));
         };
-        Position position(rotate(point(0)), rotate(stopCorner(2)), rotate(stopCorner(3)), rotate(point(1)));
+        if (levelled)
+            levelledSymbols.emplace_back(PointF(startCorner(0)), PointF(stopCorner(2)), PointF(stopCorner(3)),
+                                         PointF(startCorner(1)));
+        Position position(rotate(startCorner(0)), rotate(stopCorner(2)), rotate(stopCorner(3)), rotate(startCorner(1)));
         results.emplace_back(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
         if (!multiple) break;
     }
