@@ -318,6 +318,7 @@ private:
         int inside = 0, outside = 0;
         double lastBlack = 0;
         for (double t = 2 * _moduleSize; t < length && t - lastBlack < maxGap; t += _tStep) {
+            ++_samples;
             PointF p = origin + t * dir;
             bool black = blackAt(p - in) || blackAt(p - 2 * in) || blackAt(p - 3 * in);
             if (black) lastBlack = t;
@@ -332,13 +333,19 @@ private:
     PointF _corner, _right, _out;
     double _moduleSize, _tStep;
     std::array<double, ANGLES> _best{}, _offset{};
+    mutable int _samples = 0;
+
+public:
+    // The points sampled so far (each a few pixel lookups).
+    int samples() const { return _samples; }
 };
 
 // The top and bottom edges of a symbol from its start pattern's outer corners: the pair of lines with the most
 // evidence that slope alike (a perspective view makes them converge, by far less than they may slope against the
 // start pattern); false when there is no such pair.
+// The samples taken are charged to budget, like pixels resampled.
 bool FitEdgeLines(const BitMatrix& bits, PointF tl, PointF bl, PointF right, PointF down, double moduleSize,
-                  EdgeLine& top, EdgeLine& bottom)
+                  EdgeLine& top, EdgeLine& bottom, int& budget)
 {
     constexpr int MAX_CONVERGENCE = 10; // coarse steps: 15 degrees
     EdgeProbe upper(bits, tl, right, -1 * down, moduleSize), lower(bits, bl, right, down, moduleSize);
@@ -356,7 +363,9 @@ bool FitEdgeLines(const BitMatrix& bits, PointF tl, PointF bl, PointF right, Poi
                 bestBottom = j;
             }
     }
-    return bestTop >= 0 && upper.refine(bestTop, top) && lower.refine(bestBottom, bottom);
+    bool found = bestTop >= 0 && upper.refine(bestTop, top) && lower.refine(bestBottom, bottom);
+    budget = std::max(0, budget - upper.samples() - lower.samples());
+    return found && budget > 0;
 }
 
 // How far the start pattern's wide bar goes on beyond a corner the detector found (its rows near the ends may not
@@ -474,7 +483,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     looseWidths = true;
     // The edges end together at the far side; the longer one is the one less hidden by noise or clutter there.
     EdgeLine top, bottom;
-    if (!FitEdgeLines(bits, tl, bl, right, down, moduleSize, top, bottom)) return {};
+    if (!FitEdgeLines(bits, tl, bl, right, down, moduleSize, top, bottom, budget)) return {};
     // Each edge to its own end, then (when one end looks hidden) both to the longer one's; each time once more
     // with the far corners of a stop pattern the levelled copy shows, which the perspective of the first
     // levelling may not have placed right.
