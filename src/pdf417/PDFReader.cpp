@@ -33,6 +33,7 @@ namespace {
 
 constexpr FixedPattern<8, 17> START_PATTERN = {8, 1, 1, 1, 1, 1, 1, 3};
 constexpr int UPRIGHT_PIXEL_BUDGET = 6'000'000; // per read call
+constexpr int FITTED_EDGES_BUDGET = 3'000'000;  // the part of it the levelling from fitted edges may take
 constexpr int MAX_SYMBOL_MODULES = 17 * 34 + 1; // 30 data columns, row indicators, start and stop pattern
 using Runs = std::array<PatternType, 8>;
 
@@ -387,7 +388,7 @@ double BarExtension(const BitMatrix& bits, PointF corner, PointF inner, PointF a
 // of the start pattern found there and of the stop pattern (or estimated from the symbol width) go to corners
 // (start top, start bottom, stop top, stop bottom), in the detector's matrix.
 DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v,
-                            int& budget, std::array<PointF, 4>& corners)
+                            int& budget, int& fitBudget, std::array<PointF, 4>& corners)
 {
     const BitMatrix& bits = *detected.bits;
     UprightFrame frame;
@@ -398,15 +399,16 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
         auto found = Detector::Detect(upright, false, false);
         if (found.points.empty() || found.rotation != 0) return {};
         const auto& up = found.points.front();
-        auto res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
-                                           GetMaxCodewordWidth(up));
-        if (!res.isValid() && looseWidths) {
-            // A levelling from fitted edges leaves the codewords' widths uneven along the rows: accept a wider
-            // range than the start pattern's width.
-            res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up) * 2 / 3,
-                                          GetMaxCodewordWidth(up) * 4 / 3);
-        }
-        if (up[2] != nullptr && up[3] != nullptr) {
+        // A levelling from fitted edges leaves the codewords' widths uneven along the rows: accept a wider range
+        // than the start pattern's width there.
+        auto res = looseWidths
+                       ? ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up) * 2 / 3,
+                                                 GetMaxCodewordWidth(up) * 4 / 3)
+                       : ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
+                                                 GetMaxCodewordWidth(up));
+        // A stop pattern over most of the start pattern's height, not a look-alike in a few rows of data.
+        if (up[2] != nullptr && up[3] != nullptr &&
+            up[3].value().y - up[2].value().y >= 0.5 * (up[1].value().y - up[0].value().y)) {
             stopInFrame = true;
             for (int i : {0, 1})
                 frameStop[i] = frame.toSource(PointF(up[2 + i].value()) + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
@@ -480,6 +482,21 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
         tl = traced[0].value();
         bl = traced[1].value();
     }
+    // This search and its levelled copies draw on a share of the budget of their own: on a picture of many
+    // candidates it may not take all.
+    if (fitBudget <= 0) return {};
+    struct Share
+    {
+        int &budget, &share;
+        const int outer, start;
+        ~Share()
+        {
+            int used = start - budget;
+            share -= used;
+            budget = outer - used;
+        }
+    } slice{budget, fitBudget, budget, std::min(budget, fitBudget)};
+    budget = slice.start;
     looseWidths = true;
     // The edges end together at the far side; the longer one is the one less hidden by noise or clutter there.
     EdgeLine top, bottom;
@@ -509,7 +526,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
 }
 
 void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
-                    int& uprightBudget, Results& results)
+                    int& uprightBudget, int& fitBudget, Results& results)
 {
     const BitMatrix& bits = *detected.bits;
     const int W = bits.width(), H = bits.height();
@@ -557,7 +574,7 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         }
         if (!decoderResult.isValid() && uprightBudget > 0) {
             // A tilted or distorted symbol: read it once more with its rows levelled.
-            auto second = DecodeUpright(image, detected, points, uprightBudget, levelledCorners);
+            auto second = DecodeUpright(image, detected, points, uprightBudget, fitBudget, levelledCorners);
             if (second.isValid()) {
                 decoderResult = std::move(second);
                 levelled = true;
@@ -603,13 +620,14 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
     Results results;
     // Levelled re-reads (each one a resampled copy) cost far more than a plain one: a picture full of
     // start-pattern-like candidates gets a few of them, not one per candidate.
-    int uprightBudget = UPRIGHT_PIXEL_BUDGET;
+    int uprightBudget = UPRIGHT_PIXEL_BUDGET, fitBudget = FITTED_EDGES_BUDGET;
     if (multiple) {
         for (const auto& detected : Detector::DetectAll(image, scanRotated))
-            DecodeDetected(image, detected, true, reportErrors, uprightBudget, results);
+            DecodeDetected(image, detected, true, reportErrors, uprightBudget, fitBudget, results);
     } else {
         auto detected = Detector::Detect(image, false, scanRotated);
-        if (!detected.points.empty()) DecodeDetected(image, detected, false, reportErrors, uprightBudget, results);
+        if (!detected.points.empty())
+            DecodeDetected(image, detected, false, reportErrors, uprightBudget, fitBudget, results);
     }
     return results;
 }
