@@ -276,6 +276,9 @@ public:
         }
     }
 
+    // The points sampled so far (each a few pixel lookups).
+    int samples() const { return _samples; }
+
     // The score over the first 40 modules at coarse angle i (its best offset); enough for an edge or not.
     double coarseScore(int i) const { return _best[i]; }
     bool plausible(int i) const { return _best[i] > 0.1 * 38 * _moduleSize / _tStep; }
@@ -335,16 +338,11 @@ private:
     double _moduleSize, _tStep;
     std::array<double, ANGLES> _best{}, _offset{};
     mutable int _samples = 0;
-
-public:
-    // The points sampled so far (each a few pixel lookups).
-    int samples() const { return _samples; }
 };
 
 // The top and bottom edges of a symbol from its start pattern's outer corners: the pair of lines with the most
 // evidence that slope alike (a perspective view makes them converge, by far less than they may slope against the
-// start pattern); false when there is no such pair.
-// The samples taken are charged to budget, like pixels resampled.
+// start pattern); false when there is no such pair. The samples taken are charged to budget, like pixels resampled.
 bool FitEdgeLines(const BitMatrix& bits, PointF tl, PointF bl, PointF right, PointF down, double moduleSize,
                   EdgeLine& top, EdgeLine& bottom, int& budget)
 {
@@ -456,7 +454,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     if (hasStop) return {};
     // The far side's slope and height unknown (strong perspective): take the corners where the symbol's top and
     // bottom edges, followed from the start pattern, end.
-    for (int i : {0, 1, 4, 5})
+    for (int i : {0, 1, 4})
         if (v[i] == nullptr) return {};
     Detector::Vertices traced = v;
     PointF tl = v[0].value(), bl = v[1].value();
@@ -473,6 +471,7 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     }
     // Rows far off the start pattern's normal (a strong perspective): each edge as one straight line, from the
     // ends of the start pattern's wide bar.
+    if (v[5] == nullptr) return {};
     {
         double limit = std::max(8 * moduleSize, distance(tl, bl) / 2);
         double up = BarExtension(bits, tl, v[4].value(), -1 * down, limit);
