@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -525,7 +526,12 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, Po
     return SampleGrid(image, dim, dim, bestPT);
 }
 
-DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
+namespace {
+
+// The format information of the rMQR symbol around finder fp and the frame of the finder (module to image) in
+// the orientation whose format bits read best; bitErrors of 255 when no orientation fits.
+std::pair<FormatInformation, PerspectiveTransform> LocateRMQRFormat(const BitMatrix& image, const ConcentricPattern& fp,
+                                                                    PointF ringStretch)
 {
     auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
     if (!ringQuad) return {};
@@ -561,6 +567,16 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
             bestPT = mod2Pix;
         }
     }
+    return {bestFI, bestPT};
+}
+
+} // namespace
+
+DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
+{
+    const auto located = LocateRMQRFormat(image, fp, ringStretch);
+    const auto& bestFI = located.first;
+    const auto& bestPT = located.second;
     if (bestFI.bitErrors >= 4) return {};
 
     auto [w, h] = Version::SymbolSize(bestFI.versionNumber, Type::rMQR);
@@ -613,6 +629,168 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
         int x1 = i + 2 == stations.size() ? w : static_cast<int>(r.x);
         auto src = QuadrilateralF(PointF(l.x, 1.5), PointF(r.x, 1.5), PointF(r.x, h - 1.5), PointF(l.x, h - 1.5));
         rois.push_back({x0, x1, 0, h, PerspectiveTransform(src, QuadrilateralF(l.top, r.top, r.bottom, l.bottom))});
+    }
+    return SampleGrid(image, w, h, rois);
+}
+
+namespace {
+
+// Whether module column c of the top (or bottom) edge row of a w x h rMQR symbol is dark: the finder (and, below
+// it in taller symbols, the bottom-left corner pattern), the alternating timing modules, dark at even columns,
+// joined to three dark modules at each alignment column, and the corner pattern (top) or sub-finder (bottom) at
+// the right end.
+bool RMQREdgeModuleIsDark(int c, int w, int h, bool top, const std::vector<int>& alignment)
+{
+    int left = top || h == 7 ? 7 : 3; // dark columns at the left end
+    if (c < left) return true;
+    if (c >= w - (top ? 3 : 5)) return true;
+    for (int a : alignment)
+        if (std::abs(c - a) <= 1) return true;
+    return c % 2 == 0;
+}
+
+// The module centres of one edge row of an rMQR symbol, columns c0 to c1 - 1, traced from the predicted centre
+// `start` of column c0 and the module step `step` along the row, with `outward` pointing away from the symbol.
+// Each dark module's outer border (facing the quiet zone) corrects the position across the row, and each colour
+// change along it the position along the row; the step follows a fit of the last colour changes, so that the
+// trace follows foreshortening and bending. Empty when the row is lost (too few of the expected edges found).
+std::vector<PointF> TraceRMQREdgeRow(const BitMatrix& image, PointF start, PointF step, PointF outward, int c0, int c1,
+                                     const std::function<bool(int)>& isDark)
+{
+    auto black = [&](PointF q) { return IsPlausible(q) && image.isIn(q) && image.get(q); };
+    auto inside = [&](PointF q) { return IsPlausible(q) && image.isIn(q); };
+    constexpr int WINDOW = 8; // colour changes in the fit of the step
+    std::vector<PointF> centres;
+    centres.reserve(c1 - c0);
+    struct Edge
+    {
+        int c;
+        PointF p;
+    };
+    std::vector<Edge> edges;
+    int expectedEdges = 0, foundEdges = 0, expectedBorders = 0, foundBorders = 0;
+    PointF p = start;
+    for (int c = c0; c < c1; ++c) {
+        double ms = length(step);
+        if (!(ms >= 0.8) || !inside(p)) return {};
+        PointF u = step / ms;
+        PointF n = outward;
+        if (isDark(c)) {
+            // the outer border: the first dark-to-light change outward from inside the row
+            ++expectedBorders;
+            double from = -0.6 * ms, to = 1.3 * ms;
+            std::optional<double> border;
+            bool wasBlack = black(p + from * n);
+            for (double t = from + 0.5; t <= to; t += 0.5) {
+                bool b = black(p + t * n);
+                if (wasBlack && !b && !black(p + (t + 0.5 * ms) * n)) {
+                    border = t - 0.25;
+                    break;
+                }
+                wasBlack = b;
+            }
+            if (border) {
+                ++foundBorders;
+                p += (*border - 0.5 * ms) * n;
+            }
+        }
+        if (c > c0 && isDark(c) != isDark(c - 1)) {
+            // the change between columns c - 1 and c, nearest to its predicted place
+            ++expectedEdges;
+            PointF boundary = p - 0.5 * step;
+            std::optional<double> best;
+            for (double t = 0; t <= 0.7 * ms && !best; t += 0.5)
+                for (double s : {t, -t}) {
+                    if (black(boundary + (s - 0.25) * u) == isDark(c - 1) &&
+                        black(boundary + (s + 0.25) * u) == isDark(c)) {
+                        best = s;
+                        break;
+                    }
+                }
+            if (best) {
+                ++foundEdges;
+                edges.push_back({c, boundary + *best * u});
+                if (edges.size() > WINDOW) edges.erase(edges.begin());
+            }
+        }
+        // along the row: the centre half a step past the fitted boundary of column c
+        if (edges.size() >= 3 && edges.back().c - edges.front().c >= 3) {
+            // least squares fit p(c) = a + b c over the window
+            double sc = 0, scc = 0;
+            PointF sp, scp;
+            for (const auto& e : edges) {
+                sc += e.c;
+                scc += double(e.c) * e.c;
+                sp += e.p;
+                scp += double(e.c) * e.p;
+            }
+            double m = static_cast<double>(edges.size());
+            double den = m * scc - sc * sc;
+            PointF b = (m * scp - sc * sp) / den;
+            PointF a = (sp - sc * b) / m;
+            PointF fitted = a + (c + 0.5) * b;
+            p += dot(fitted - p, u) * u;
+            // keep the step's length and direction from the fit, but not its drift across the row
+            if (length(b) > 0.5 * ms && length(b) < 2 * ms) step = b;
+        } else if (!edges.empty() && edges.back().c == c) {
+            p += dot(edges.back().p + 0.5 * step - p, u) * u;
+        }
+        centres.push_back(p);
+        p += step;
+        // the outward normal follows the direction of the row
+        PointF nn(-step.y, step.x);
+        nn = nn / length(nn);
+        outward = dot(nn, outward) < 0 ? -nn : nn;
+    }
+    if (2 * foundEdges < expectedEdges || 2 * foundBorders < expectedBorders) return {};
+    return centres;
+}
+
+} // namespace
+
+DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPattern& fp)
+{
+    const auto located = LocateRMQRFormat(image, fp, {});
+    const auto& fi = located.first;
+    const auto& mod2Pix = located.second;
+    if (fi.bitErrors >= 4) return {};
+    auto [w, h] = Version::SymbolSize(fi.versionNumber, Type::rMQR);
+    if (w == 0) return {};
+    const auto& alignment = Version::rMQR(fi.versionNumber)->alignmentCenters();
+
+    // Each row starts inside the finder (or the bottom-left corner pattern), where the frame of the finder is
+    // still accurate. The bottom row of a taller symbol starts at its corner pattern, located by its light centre.
+    auto trace = [&](bool top) {
+        double y = top ? 0.5 : h - 0.5;
+        int c0 = top || h == 7 ? 3 : 0;
+        PointF start = mod2Pix(PointF(c0 + 0.5, y));
+        if (!top && h > 7) {
+            PointF estimate = mod2Pix(PointF(1.5, h - 1.5));
+            if (auto centre = FindAlignmentRingCentre(image, fp.size / 7.0, estimate)) start += *centre - estimate;
+        }
+        PointF step = mod2Pix(PointF(c0 + 1.5, y)) - mod2Pix(PointF(c0 + 0.5, y));
+        PointF out = mod2Pix(PointF(c0 + 0.5, top ? y - 1 : y + 1)) - mod2Pix(PointF(c0 + 0.5, y));
+        out = out / length(out);
+        return TraceRMQREdgeRow(image, start, step, out, c0, w,
+                                [&](int c) { return RMQREdgeModuleIsDark(c, w, h, top, alignment); });
+    };
+    auto topRow = trace(true);
+    if (topRow.empty()) return {};
+    auto bottomRow = trace(false);
+    if (bottomRow.empty()) return {};
+    int topC0 = w - static_cast<int>(topRow.size()), bottomC0 = w - static_cast<int>(bottomRow.size());
+    auto topAt = [&](int c) { return c < topC0 ? mod2Pix(PointF(c + 0.5, 0.5)) : topRow[c - topC0]; };
+    auto bottomAt = [&](int c) { return c < bottomC0 ? mod2Pix(PointF(c + 0.5, h - 0.5)) : bottomRow[c - bottomC0]; };
+
+    // one region per column, between the traced centres of its top and bottom modules and the next column's
+    ROIs rois;
+    rois.reserve(w);
+    for (int c = 0; c < w; ++c) {
+        int l = std::min(c, w - 2);
+        auto src = QuadrilateralF(PointF(l + 0.5, 0.5), PointF(l + 1.5, 0.5), PointF(l + 1.5, h - 0.5),
+                                  PointF(l + 0.5, h - 0.5));
+        auto dst = QuadrilateralF(topAt(l), topAt(l + 1), bottomAt(l + 1), bottomAt(l));
+        rois.push_back({c, c + 1, 0, h, PerspectiveTransform(src, dst)});
     }
     return SampleGrid(image, w, h, rois);
 }

@@ -175,8 +175,17 @@ Results Reader::decode(const BitMatrix* binImg, int maxSymbols, int* smallestFin
     };
     trySingleFinders(BarcodeFormat::MicroQRCode,
                      [&](const ConcentricPattern& fp) { return sampleAndDecode(SampleMQR, fp); });
-    trySingleFinders(BarcodeFormat::rMQRCode,
-                     [&](const ConcentricPattern& fp) { return sampleAndDecode(SampleRMQR, fp); });
+    // rMQR symbols whose far end the finder's frame and the alignment patterns miss (perspective, bending): when
+    // nothing decoded, sample once more between the traced module centres of the top and bottom edge rows.
+    trySingleFinders(BarcodeFormat::rMQRCode, [&](const ConcentricPattern& fp) {
+        auto res = sampleAndDecode(SampleRMQR, fp);
+        if (res.second.isValid()) return res;
+        DetectorResult traced = SampleRMQRByEdgeRows(*binImg, fp);
+        if (!traced.isValid()) return res;
+        auto decoded = Decode(traced.bits());
+        if (!decoded.isValid()) return res;
+        return std::pair(std::move(traced), std::move(decoded));
+    });
 
     return results;
 }
