@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -651,15 +650,16 @@ bool RMQREdgeModuleIsDark(int c, int w, int h, bool top, const std::vector<int>&
 
 // The module centres of one edge row of an rMQR symbol, columns c0 to c1 - 1, traced from the predicted centre
 // `start` of column c0 and the module step `step` along the row, with `outward` pointing away from the symbol.
-// Each dark module's outer border (facing the quiet zone) corrects the position across the row, and each colour
-// change along it the position along the row; the step follows a fit of the last colour changes, so that the
-// trace follows foreshortening and bending. Empty when the row is lost (too few of the expected edges found).
+// Each dark module's outer border (facing the quiet zone) corrects the position across the row, by at most a
+// third of a module at a time, and a fit of the last colour changes along the row the position along it and
+// the module length; the direction follows the corrected centres of the last columns, so that the trace
+// follows foreshortening and bending. Empty when the row is lost: fewer than half the expected edges found.
+template <typename IsDark>
 std::vector<PointF> TraceRMQREdgeRow(const BitMatrix& image, PointF start, PointF step, PointF outward, int c0, int c1,
-                                     const std::function<bool(int)>& isDark)
+                                     IsDark isDark)
 {
     auto black = [&](PointF q) { return IsPlausible(q) && image.isIn(q) && image.get(q); };
-    auto inside = [&](PointF q) { return IsPlausible(q) && image.isIn(q); };
-    constexpr int WINDOW = 8; // colour changes in the fit of the step
+    constexpr std::size_t WINDOW = 8; // colour changes in the fit along the row, and columns in the direction's
     std::vector<PointF> centres;
     centres.reserve(c1 - c0);
     struct Edge
@@ -668,13 +668,15 @@ std::vector<PointF> TraceRMQREdgeRow(const BitMatrix& image, PointF start, Point
         PointF p;
     };
     std::vector<Edge> edges;
+    edges.reserve(WINDOW + 1);
     int expectedEdges = 0, foundEdges = 0, expectedBorders = 0, foundBorders = 0;
+    double ms = length(step);
+    PointF u = step / ms;
     PointF p = start;
     for (int c = c0; c < c1; ++c) {
-        double ms = length(step);
-        if (!(ms >= 0.8) || !inside(p)) return {};
-        PointF u = step / ms;
-        PointF n = outward;
+        if (!(ms >= 0.8 && ms < 1e4) || !IsPlausible(p) || !image.isIn(p)) return {};
+        PointF n(-u.y, u.x);
+        if (dot(n, outward) < 0) n = -n;
         if (isDark(c)) {
             // the outer border: the first dark-to-light change outward from inside the row
             ++expectedBorders;
@@ -691,56 +693,85 @@ std::vector<PointF> TraceRMQREdgeRow(const BitMatrix& image, PointF start, Point
             }
             if (border) {
                 ++foundBorders;
-                p += (*border - 0.5 * ms) * n;
+                p += std::clamp(*border - 0.5 * ms, -ms / 3, ms / 3) * n;
             }
         }
         if (c > c0 && isDark(c) != isDark(c - 1)) {
             // the change between columns c - 1 and c, nearest to its predicted place
             ++expectedEdges;
-            PointF boundary = p - 0.5 * step;
+            PointF boundary = p - 0.5 * ms * u;
             std::optional<double> best;
             for (double t = 0; t <= 0.7 * ms && !best; t += 0.5)
-                for (double s : {t, -t}) {
+                for (double s : {t, -t})
                     if (black(boundary + (s - 0.25) * u) == isDark(c - 1) &&
                         black(boundary + (s + 0.25) * u) == isDark(c)) {
                         best = s;
                         break;
                     }
-                }
             if (best) {
                 ++foundEdges;
                 edges.push_back({c, boundary + *best * u});
                 if (edges.size() > WINDOW) edges.erase(edges.begin());
             }
         }
-        // along the row: the centre half a step past the fitted boundary of column c
+        // Blur and noise shift single edges: at the start of each longer dark run (alignment and corner
+        // patterns), find the dark run of about that length nearest to the prediction and start over from it,
+        // which takes back a slip of whole modules.
+        int run = 0;
+        while (c + run < c1 && isDark(c + run)) ++run;
+        if (c > c0 && run >= 3 && !isDark(c - 1)) {
+            PointF from = p - (0.5 + 2.5) * ms * u;
+            std::optional<double> start, best;
+            bool wasBlack = black(from);
+            double limit = (5 + run) * ms;
+            for (double t = 0.5; t <= limit; t += 0.5) {
+                bool b = black(from + t * u);
+                if (b && !wasBlack) start = t;
+                if (!b && wasBlack && start) {
+                    double len = t - *start;
+                    double offset = *start - 2.5 * ms;
+                    if (len > (run - 0.6) * ms && len < (run + 0.6) * ms &&
+                        (!best || std::abs(offset) < std::abs(*best)))
+                        best = offset;
+                }
+                wasBlack = b;
+            }
+            if (best && std::abs(*best) > 0.5 * ms) {
+                p += *best * u;
+                edges.clear();
+                edges.push_back({c, p - 0.5 * ms * u});
+            }
+        }
+        // along the row: the centre half a module past the fitted boundary of column c
         if (edges.size() >= 3 && edges.back().c - edges.front().c >= 3) {
-            // least squares fit p(c) = a + b c over the window
-            double sc = 0, scc = 0;
-            PointF sp, scp;
+            // least squares fit of the edges' offsets along the row, o(x) = a + b x, x the column coordinate
+            // relative to the centre of column c
+            double sx = 0, sxx = 0, so = 0, sxo = 0;
             for (const auto& e : edges) {
-                sc += e.c;
-                scc += double(e.c) * e.c;
-                sp += e.p;
-                scp += double(e.c) * e.p;
+                double x = e.c - (c + 0.5), o = dot(e.p - p, u);
+                sx += x;
+                sxx += x * x;
+                so += o;
+                sxo += x * o;
             }
             double m = static_cast<double>(edges.size());
-            double den = m * scc - sc * sc;
-            PointF b = (m * scp - sc * sp) / den;
-            PointF a = (sp - sc * b) / m;
-            PointF fitted = a + (c + 0.5) * b;
-            p += dot(fitted - p, u) * u;
-            // keep the step's length and direction from the fit, but not its drift across the row
-            if (length(b) > 0.5 * ms && length(b) < 2 * ms) step = b;
+            double b = (m * sxo - sx * so) / (m * sxx - sx * sx);
+            double a = (so - sx * b) / m;
+            if (b > 0.5 * ms && b < 2 * ms) {
+                ms = b;
+                p += a * u;
+            }
         } else if (!edges.empty() && edges.back().c == c) {
-            p += dot(edges.back().p + 0.5 * step - p, u) * u;
+            p += dot(edges.back().p + 0.5 * ms * u - p, u) * u;
         }
         centres.push_back(p);
-        p += step;
-        // the outward normal follows the direction of the row
-        PointF nn(-step.y, step.x);
-        nn = nn / length(nn);
-        outward = dot(nn, outward) < 0 ? -nn : nn;
+        // the direction from the centres of the last columns
+        std::size_t back = std::min<std::size_t>(WINDOW, centres.size() - 1);
+        if (back >= 2) {
+            PointF d = centres.back() - centres[centres.size() - 1 - back];
+            if (length(d) > 0) u = d / length(d);
+        }
+        p += ms * u;
     }
     if (2 * foundEdges < expectedEdges || 2 * foundBorders < expectedBorders) return {};
     return centres;
@@ -748,9 +779,9 @@ std::vector<PointF> TraceRMQREdgeRow(const BitMatrix& image, PointF start, Point
 
 } // namespace
 
-DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPattern& fp)
+DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
 {
-    const auto located = LocateRMQRFormat(image, fp, {});
+    const auto located = LocateRMQRFormat(image, fp, ringStretch);
     const auto& fi = located.first;
     const auto& mod2Pix = located.second;
     if (fi.bitErrors >= 4) return {};

@@ -49,8 +49,9 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
 
 /// The module grid of an rMQR Code symbol around one finder pattern, located by tracing the module centres of
 /// its top and bottom edge rows from the finder to the far end; for symbols whose far end the frame of the
-/// finder and the alignment patterns do not reach (perspective, bending). Empty when a row is lost.
-DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPattern& fp);
+/// finder and the alignment patterns do not reach (perspective, bending). Empty when a row is lost. ringStretch
+/// as for SampleMQR.
+DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch = {});
 
 /// The module grids of single unrotated, unskewed symbols on a clean background (as made by a generator);
 /// empty when the image does not hold one.
