@@ -813,15 +813,87 @@ DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPatt
     auto topAt = [&](int c) { return c < topC0 ? mod2Pix(PointF(c + 0.5, 0.5)) : topRow[c - topC0]; };
     auto bottomAt = [&](int c) { return c < bottomC0 ? mod2Pix(PointF(c + 0.5, h - 0.5)) : bottomRow[c - bottomC0]; };
 
-    // one region per column, between the traced centres of its top and bottom modules and the next column's
+    // The rows between the edge rows are spaced unevenly when the symbol is bent across its height. Measure
+    // their places, as row coordinates from 0 (top row) to h - 1 (bottom row) along the line between a column's
+    // edge-row centres, at the finder (from its frame) and at each alignment column (from the colour changes of
+    // its vertical timing pattern, dark at even rows), and interpolate between these columns.
+    struct Profile
+    {
+        double x;
+        std::vector<double> rows;
+    };
+    std::vector<Profile> profiles;
+    auto plausible = [&](const std::vector<double>& rows) {
+        for (int r = 1; r < h; ++r)
+            if (!(rows[r] - rows[r - 1] > 0.5 && rows[r] - rows[r - 1] < 1.5)) return false;
+        return true;
+    };
+    {
+        PointF t = topAt(3), d = bottomAt(3) - t;
+        double l2 = dot(d, d);
+        std::vector<double> rows(h);
+        int last = std::min(7, h - 1);
+        for (int r = 0; r <= last; ++r) rows[r] = dot(mod2Pix(PointF(3.5, r + 0.5)) - t, d) / l2 * (h - 1);
+        rows[0] = 0;
+        for (int r = last + 1; r < h; ++r) rows[r] = rows[last] + (r - last) * (h - 1 - rows[last]) / (h - 1 - last);
+        rows[h - 1] = h - 1;
+        if (l2 > 0 && plausible(rows)) profiles.push_back({3, std::move(rows)});
+    }
+    auto black = [&](PointF q) { return IsPlausible(q) && image.isIn(q) && image.get(q); };
+    for (int a : alignment) {
+        PointF t = topAt(a), d = bottomAt(a) - t;
+        PointF v = d / (h - 1); // one row
+        double rowLength = length(v);
+        if (!(rowLength >= 0.8)) continue;
+        PointF uv = v / rowLength;
+        std::vector<double> edges(h + 1);
+        for (int k = 1; k < h; ++k) {
+            // the change between rows k - 1 and k, nearest to its place if the rows were even
+            PointF boundary = t + (k - 0.5) * v;
+            bool before = (k - 1) % 2 == 0;
+            edges[k] = k - 0.5;
+            bool found = false;
+            for (double s0 = 0; s0 <= 0.5 * rowLength && !found; s0 += 0.5)
+                for (double s1 : {s0, -s0})
+                    if (black(boundary + (s1 - 0.25) * uv) == before && black(boundary + (s1 + 0.25) * uv) != before) {
+                        edges[k] = k - 0.5 + s1 / rowLength;
+                        found = true;
+                        break;
+                    }
+        }
+        std::vector<double> rows(h);
+        rows[0] = 0;
+        rows[h - 1] = h - 1;
+        for (int r = 1; r + 1 < h; ++r) rows[r] = (edges[r] + edges[r + 1]) / 2;
+        if (plausible(rows)) profiles.push_back({a + 0.5, std::move(rows)});
+    }
+    auto rowAt = [&](int c, int r) -> double {
+        if (profiles.empty()) return r;
+        double x = c + 0.5;
+        if (x <= profiles.front().x) return profiles.front().rows[r];
+        if (x >= profiles.back().x) return profiles.back().rows[r];
+        for (std::size_t i = 0; i + 1 < profiles.size(); ++i)
+            if (x < profiles[i + 1].x) {
+                double f = (x - profiles[i].x) / (profiles[i + 1].x - profiles[i].x);
+                return profiles[i].rows[r] * (1 - f) + profiles[i + 1].rows[r] * f;
+            }
+        return r;
+    };
+    auto pointAt = [&](int c, int r) {
+        PointF t = topAt(c);
+        return t + (bottomAt(c) - t) * (rowAt(c, r) / (h - 1));
+    };
     ROIs rois;
-    rois.reserve(w);
+    rois.reserve(w * h);
     for (int c = 0; c < w; ++c) {
         int l = std::min(c, w - 2);
-        auto src = QuadrilateralF(PointF(l + 0.5, 0.5), PointF(l + 1.5, 0.5), PointF(l + 1.5, h - 0.5),
-                                  PointF(l + 0.5, h - 0.5));
-        auto dst = QuadrilateralF(topAt(l), topAt(l + 1), bottomAt(l + 1), bottomAt(l));
-        rois.push_back({c, c + 1, 0, h, PerspectiveTransform(src, dst)});
+        for (int r = 0; r < h; ++r) {
+            int k = std::min(r, h - 2);
+            auto src = QuadrilateralF(PointF(l + 0.5, k + 0.5), PointF(l + 1.5, k + 0.5), PointF(l + 1.5, k + 1.5),
+                                      PointF(l + 0.5, k + 1.5));
+            auto dst = QuadrilateralF(pointAt(l, k), pointAt(l + 1, k), pointAt(l + 1, k + 1), pointAt(l, k + 1));
+            rois.push_back({c, c + 1, r, r + 1, PerspectiveTransform(src, dst)});
+        }
     }
     return SampleGrid(image, w, h, rois);
 }

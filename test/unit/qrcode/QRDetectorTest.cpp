@@ -88,8 +88,10 @@ ConcentricPattern Pattern(double x, double y, int size)
 }
 
 // A module grid seen in perspective and bent: drawn at 6 pixels per module at its left end, its right end
-// shrunk to farScale of that, and bent along its length by `bend` modules (a half sine wave), with a quiet zone.
-BitMatrix RenderForeshortened(const BitMatrix& grid, double farScale, double bend)
+// shrunk to farScale of that, bent along its length by `bend` modules (a half sine wave), and its rows spaced
+// unevenly by `bulge` (0 to 1: the middle rows that much higher than the edge rows, as on a cylinder whose axis
+// runs along the symbol), with a quiet zone.
+BitMatrix RenderForeshortened(const BitMatrix& grid, double farScale, double bend, double bulge = 0)
 {
     const double s = 6, m = 30, w = grid.width(), h = grid.height();
     const double length = w * s * (1 + farScale) / 2, shift = (1 - farScale) * h * s / 2;
@@ -101,6 +103,13 @@ BitMatrix RenderForeshortened(const BitMatrix& grid, double farScale, double ben
         for (int x = 0; x < image.width(); ++x) {
             double along = std::clamp((x + 0.5 - m) / length, 0.0, 1.0);
             auto mod = pix2mod(PointF(x + 0.5, y + 0.5 - bend * s * std::sin(M_PI * along)));
+            // row spacing 1 - bulge cos(2 pi t) over the height t from 0 to 1, integrated and inverted by bisection
+            double lo = 0, hi = 1, t = mod.y / h;
+            for (int i = 0; i < 30 && t > 0 && t < 1; ++i) {
+                double mid = (lo + hi) / 2;
+                (mid - bulge * std::sin(2 * M_PI * mid) / (2 * M_PI) < t ? lo : hi) = mid;
+            }
+            if (t > 0 && t < 1) mod.y = (lo + hi) / 2 * h;
             if (mod.x >= 0 && mod.y >= 0 && mod.x < w && mod.y < h && grid.get(int(mod.x), int(mod.y))) image.set(x, y);
         }
     return image;
@@ -386,30 +395,34 @@ TEST(QRDetectorTest, RMQREdgeRowTracing)
     // Tracing the top and bottom edge rows follows the finder, timing, alignment, corner and sub-finder modules
     // of both the 7-module-high layout (finder across the full height) and the taller one (bottom-left corner
     // pattern) exactly on an undistorted symbol, and follows perspective and bending that the finder's frame
-    // and the alignment patterns alone do not.
+    // and the alignment patterns alone do not; the rows between the edge rows follow the row places measured at
+    // the finder and the alignment columns.
     struct Case
     {
         const char* name;
         BitMatrix grid;
-        double farScale, bend;
+        double farScale, bend, bulge;
         bool byFinderFrame; // whether the finder's frame and the alignment patterns still give a decodable grid
     } cases[] = {
-        {"R7x43", Grid(RMQR7x43), 1, 0, true},
-        {"R9x43", Grid(RMQR9x43), 1, 0, true},
-        {"R7x43 far end 0.8", Grid(RMQR7x43), 0.8, 0, false},
-        {"R9x43 far end 0.6", Grid(RMQR9x43), 0.6, 0, false},
-        {"R7x43 bent by 2 modules", Grid(RMQR7x43), 1, 2, false},
-        {"R9x43 bent by 3 modules, far end 0.7", Grid(RMQR9x43), 0.7, 3, false},
+        {"R7x43", Grid(RMQR7x43), 1, 0, 0, true},
+        {"R9x43", Grid(RMQR9x43), 1, 0, 0, true},
+        {"R7x43 far end 0.8", Grid(RMQR7x43), 0.8, 0, 0, false},
+        {"R9x43 far end 0.6", Grid(RMQR9x43), 0.6, 0, 0, false},
+        {"R7x43 bent by 2 modules", Grid(RMQR7x43), 1, 2, 0, false},
+        {"R9x43 bent by 3 modules, far end 0.7", Grid(RMQR9x43), 0.7, 3, 0, false},
+        // uneven rows, which only the measured row places at the finder and alignment columns follow
+        {"R9x43 bent by 1 module, rows bulging by 0.35", Grid(RMQR9x43), 1, 1, 0.35, false},
+        {"R9x43 bent by 1 module, rows bulging by 0.35, far end 0.9", Grid(RMQR9x43), 0.9, 1, 0.35, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto image = RenderForeshortened(c.grid, c.farScale, c.bend);
+        auto image = RenderForeshortened(c.grid, c.farScale, c.bend, c.bulge);
         auto fps = FindFinderPatterns(image, true);
         ASSERT_FALSE(fps.empty());
         std::sort(fps.begin(), fps.end(), [](const auto& a, const auto& b) { return a.size > b.size; });
         auto traced = SampleRMQRByEdgeRows(image, fps[0]);
         ASSERT_TRUE(traced.isValid());
-        if (c.farScale == 1 && c.bend == 0) { EXPECT_EQ(traced.bits(), c.grid); }
+        if (c.farScale == 1 && c.bend == 0 && c.bulge == 0) { EXPECT_EQ(traced.bits(), c.grid); }
         auto decoded = Decode(traced.bits());
         EXPECT_TRUE(decoded.isValid()) << ToString(decoded.error());
         EXPECT_EQ(decoded.content().bytes, Decode(c.grid).content().bytes);
