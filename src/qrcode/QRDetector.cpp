@@ -883,19 +883,20 @@ DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPatt
         PointF t = topAt(c);
         return t + (bottomAt(c) - t) * (rowAt(c, r) / (h - 1));
     };
-    ROIs rois;
-    rois.reserve(w * h);
-    for (int c = 0; c < w; ++c) {
-        int l = std::min(c, w - 2);
+    // each module read at its centre; the corners half a module beyond the corner modules' centres
+    BitMatrix bits(w, h);
+    for (int c = 0; c < w; ++c)
         for (int r = 0; r < h; ++r) {
-            int k = std::min(r, h - 2);
-            auto src = QuadrilateralF(PointF(l + 0.5, k + 0.5), PointF(l + 1.5, k + 0.5), PointF(l + 1.5, k + 1.5),
-                                      PointF(l + 0.5, k + 1.5));
-            auto dst = QuadrilateralF(pointAt(l, k), pointAt(l + 1, k), pointAt(l + 1, k + 1), pointAt(l, k + 1));
-            rois.push_back({c, c + 1, r, r + 1, PerspectiveTransform(src, dst)});
+            PointF q = pointAt(c, r);
+            if (!IsPlausible(q) || !image.isIn(q)) return {};
+            if (image.get(q)) bits.set(c, r);
         }
-    }
-    return SampleGrid(image, w, h, rois);
+    auto corner = [&](int c, int r, int dc, int dr) {
+        PointF q = pointAt(c, r);
+        return PointI(q + 0.5 * (q - pointAt(c + dc, r)) + 0.5 * (q - pointAt(c, r + dr)));
+    };
+    return {std::move(bits), QuadrilateralI(corner(0, 0, 1, 1), corner(w - 1, 0, -1, 1), corner(w - 1, h - 1, -1, -1),
+                                            corner(0, h - 1, 1, -1))};
 }
 
 DetectorResult DetectPureQR(const BitMatrix& image)
