@@ -785,7 +785,8 @@ DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPatt
     const auto& fi = located.first;
     const auto& mod2Pix = located.second;
     if (fi.bitErrors >= 4) return {};
-    auto [w, h] = Version::SymbolSize(fi.versionNumber, Type::rMQR);
+    const auto size = Version::SymbolSize(fi.versionNumber, Type::rMQR);
+    const int w = size.x, h = size.y;
     if (w == 0) return {};
     const auto& alignment = Version::rMQR(fi.versionNumber)->alignmentCenters();
 
