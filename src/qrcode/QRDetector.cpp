@@ -528,9 +528,10 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, Po
 namespace {
 
 // The format information of the rMQR symbol around finder fp and the frame of the finder (module to image) in
-// the orientation whose format bits read best; bitErrors of 255 when no orientation fits.
+// the orientation whose format bits read best, among those where at most timingErrors of the four timing modules
+// right of the finder read wrong; bitErrors of 255 when no orientation fits.
 std::pair<FormatInformation, PerspectiveTransform> LocateRMQRFormat(const BitMatrix& image, const ConcentricPattern& fp,
-                                                                    PointF ringStretch)
+                                                                    PointF ringStretch, int timingErrors = 0)
 {
     auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
     if (!ringQuad) return {};
@@ -555,9 +556,9 @@ std::pair<FormatInformation, PerspectiveTransform> LocateRMQRFormat(const BitMat
         auto mod2Pix = PerspectiveTransform(moduleQuad, quad);
         if (!mod2Pix.isValid()) continue;
         // the top timing row right of the finder starts black, white, black, white
-        if (moduleValue(mod2Pix, {8, 0}) != 1 || moduleValue(mod2Pix, {9, 0}) != 0 ||
-            moduleValue(mod2Pix, {10, 0}) != 1 || moduleValue(mod2Pix, {11, 0}) != 0)
-            continue;
+        int wrong = (moduleValue(mod2Pix, {8, 0}) != 1) + (moduleValue(mod2Pix, {9, 0}) != 0) +
+                    (moduleValue(mod2Pix, {10, 0}) != 1) + (moduleValue(mod2Pix, {11, 0}) != 0);
+        if (wrong > timingErrors) continue;
         std::uint32_t formatInfoBits = 0;
         for (auto c : formatInfoCoords) formatInfoBits = formatInfoBits << 1 | (moduleValue(mod2Pix, c) == 1 ? 1 : 0);
         auto fi = FormatInformation::DecodeRMQR(formatInfoBits, 0);
@@ -781,7 +782,9 @@ std::vector<PointF> TraceRMQREdgeRow(const BitMatrix& image, PointF start, Point
 
 DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
 {
-    const auto located = LocateRMQRFormat(image, fp, ringStretch);
+    // one of the four timing modules checked right of the finder may read wrong here: under perspective the
+    // finder's frame misses them first
+    const auto located = LocateRMQRFormat(image, fp, ringStretch, 1);
     const auto& fi = located.first;
     const auto& mod2Pix = located.second;
     if (fi.bitErrors >= 4) return {};

@@ -435,6 +435,22 @@ TEST(QRDetectorTest, RMQREdgeRowTracing)
         EXPECT_EQ(results[0].bytes(), Decode(c.grid).content().bytes);
     }
 
+    // a misread timing module right of the finder: no grid from the finder's frame, but one from the edge rows
+    {
+        auto flipped = Grid(RMQR9x43);
+        flipped.flip(11, 0);
+        auto image = Render(flipped, 4, 16);
+        auto fps = FindFinderPatterns(image, true);
+        ASSERT_EQ(fps.size(), 1u);
+        EXPECT_FALSE(SampleRMQR(image, fps[0]).isValid());
+        auto traced = SampleRMQRByEdgeRows(image, fps[0]);
+        ASSERT_TRUE(traced.isValid());
+        EXPECT_EQ(Decode(traced.bits()).content().bytes, Decode(Grid(RMQR9x43)).content().bytes);
+        flipped.flip(9, 0); // two of them
+        image = Render(flipped, 4, 16);
+        EXPECT_FALSE(SampleRMQRByEdgeRows(image, FindFinderPatterns(image, true).at(0)).isValid());
+    }
+
     // a row that cannot be followed (the bottom row erased right of its corner pattern) gives no grid
     auto grid = Grid(RMQR9x43);
     for (int x = 3; x < 43; ++x) grid.set(x, 8, false);
