@@ -176,19 +176,16 @@ Results Reader::decode(const BitMatrix* binImg, int maxSymbols, int* smallestFin
     trySingleFinders(BarcodeFormat::MicroQRCode,
                      [&](const ConcentricPattern& fp) { return sampleAndDecode(SampleMQR, fp); });
     // rMQR symbols whose far end the finder's frame and the alignment patterns miss (perspective, bending): when
-    // nothing decoded, sample once more between the traced module centres of the top and bottom edge rows. Not
-    // for modules under 2 pixels (finders under 14): those are traced in the upscaled layers, and a symbol found
-    // at such a size (mostly a downscaled layer's copy of one already read) would only make the upscaled search
-    // run on for its duplicates.
+    // nothing decoded, sample once more (with the same retries) between the traced module centres of the top and
+    // bottom edge rows. Not for modules under 2 pixels (finders under 14): those are traced in the upscaled
+    // layers, and a symbol found at such a size (mostly a downscaled layer's copy of one already read) would only
+    // make the upscaled search run on for its duplicates.
     constexpr int MIN_TRACED_FINDER = 14;
     trySingleFinders(BarcodeFormat::rMQRCode, [&](const ConcentricPattern& fp) {
         auto res = sampleAndDecode(SampleRMQR, fp);
         if (res.second.isValid() || fp.size < MIN_TRACED_FINDER) return res;
-        DetectorResult traced = SampleRMQRByEdgeRows(*binImg, fp);
-        if (!traced.isValid()) return res;
-        auto decoded = Decode(traced.bits());
-        if (!decoded.isValid()) return res;
-        return std::pair(std::move(traced), std::move(decoded));
+        auto traced = sampleAndDecode(SampleRMQRByEdgeRows, fp);
+        return traced.second.isValid() ? std::move(traced) : std::move(res);
     });
 
     return results;
