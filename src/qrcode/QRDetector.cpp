@@ -722,15 +722,15 @@ std::vector<PointF> TraceRMQREdgeRow(const BitMatrix& image, PointF start, Point
         while (c + run < c1 && isDark(c + run)) ++run;
         if (c > c0 && run >= 3 && !isDark(c - 1)) {
             PointF from = p - (0.5 + 2.5) * ms * u;
-            std::optional<double> start, best;
+            std::optional<double> runStart, best;
             bool wasBlack = black(from);
             double limit = (5 + run) * ms;
             for (double t = 0.5; t <= limit; t += 0.5) {
                 bool b = black(from + t * u);
-                if (b && !wasBlack) start = t;
-                if (!b && wasBlack && start) {
-                    double len = t - *start;
-                    double offset = *start - 2.5 * ms;
+                if (b && !wasBlack) runStart = t;
+                if (!b && wasBlack && runStart) {
+                    double len = t - *runStart;
+                    double offset = *runStart - 2.5 * ms;
                     if (len > (run - 0.6) * ms && len < (run + 0.6) * ms &&
                         (!best || std::abs(offset) < std::abs(*best)))
                         best = offset;
