@@ -512,6 +512,8 @@ bool ScansDiagonally(const ReaderOptions& opts)
     return opts.scanRotated() && opts.thoroughSearch() && !opts.pureSymbol();
 }
 
+constexpr long long MAX_SHARPENED_PIXELS = 1 << 22;
+
 // When no linear symbol was found at all, the EAN/UPC decoder scans a sharpened copy of the image both ways (blurred
 // photos of small symbols, which are mostly EAN-13 on goods).
 void AddSharpenedEANResults(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
@@ -520,7 +522,10 @@ void AddSharpenedEANResults(const std::vector<std::unique_ptr<RowReader>>& reade
     if (std::none_of(readers.begin(), readers.end(),
                      [](auto& r) { return dynamic_cast<const MultiUPCEANReader*>(r.get()) != nullptr; }))
         return;
-    if (image.width() < 3 || image.height() < 3) return;
+    // (a copy and its blur take 4 bytes a pixel: a large image leaves the search to its downscaled layers)
+    if (image.width() < 3 || image.height() < 3 ||
+        static_cast<long long>(image.width()) * image.height() > MAX_SHARPENED_PIXELS)
+        return;
     std::vector<std::unique_ptr<RowReader>> eanReader;
     eanReader.push_back(std::make_unique<MultiUPCEANReader>(opts));
     SharpenedImage sharpened(image.buffer());
