@@ -19,6 +19,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -353,9 +354,9 @@ public:
 /// How well the finder and timing borders of a sampled grid fit a symbol of that size: the share of the modules
 /// of the dotted timing sides and of the inner region borders that have the expected colour, 0 when the size is
 /// none (read directly or, for a mirrored symbol, transposed). The outer solid L is left out: it fits any size.
-double BorderScore(const BitMatrix& grid)
+template <typename Get>
+double BorderScore(int w, int h, Get&& get)
 {
-    const int w = grid.width(), h = grid.height();
     bool mirrored = false;
     const Version* v = VersionForDimensions(h, w);
     if (!v) {
@@ -367,9 +368,12 @@ double BorderScore(const BitMatrix& grid)
     const int rw = mirrored ? v->regionHeight : v->regionWidth, rh = mirrored ? v->regionWidth : v->regionHeight;
     int good = 0, total = 0;
     for (int y = 0; y < h; ++y) {
-        int ry = y % (rh + 2);
-        for (int x = 0; x < w; ++x) {
-            int rx = x % (rw + 2);
+        const int ry = y % (rh + 2);
+        // Rows without a horizontal border hold only the modules of the vertical ones, every rw + 2 from column 0
+        // and from column rw + 1.
+        const bool borderRow = ry == 0 || (ry == rh + 1 && y < h - 1);
+        for (int x = 0; x < w; x = borderRow ? x + 1 : (x % (rw + 2) == 0 ? x + rw + 1 : x + 1)) {
+            const int rx = x % (rw + 2);
             bool expect;
             if (ry == 0 && rx > 0) // dotted top side of a region, from its left end: black on even columns
                 expect = x % 2 == 0;
@@ -379,11 +383,32 @@ double BorderScore(const BitMatrix& grid)
                 expect = true;
             else
                 continue;
+            int bit = get(x, y);
+            if (bit < 0) return -1;
             ++total;
-            good += grid.get(x, y) == expect;
+            good += bit == static_cast<int>(expect);
         }
     }
     return total ? static_cast<double>(good) / total : 0;
+}
+
+double BorderScore(const BitMatrix& grid)
+{
+    return BorderScore(grid.width(), grid.height(), [&grid](int x, int y) { return static_cast<int>(grid.get(x, y)); });
+}
+
+/// BorderScore() of the grid that SampleGrid() would sample, from the border modules alone: -1 when a corner module
+/// centre or a sampled one lies outside the image (the grid would not sample).
+double SampledBorderScore(const BitMatrix& image, int w, int h, const PerspectiveTransform& mod2Pix)
+{
+    if (!mod2Pix.isValid()) return -1;
+    for (PointF c : {PointF(0.5, 0.5), PointF(w - 0.5, 0.5), PointF(w - 0.5, h - 0.5), PointF(0.5, h - 0.5)})
+        if (!image.isIn(mod2Pix(c))) return -1;
+    return BorderScore(w, h, [&](int x, int y) {
+        const PointF p = mod2Pix(PointF(x + 0.5, y + 0.5));
+        if (!image.isIn(p)) return -1;
+        return image.row(static_cast<int>(p.y))[static_cast<int>(p.x)] ? 1 : 0;
+    });
 }
 
 /// When the caller's check refuses a grid whose borders fit well, samples it again a little shrunk, grown or
@@ -475,21 +500,41 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
     }
     const QuadrilateralF corners = ShrinkCorners(tl, tr, br, bl);
 
-    DetectorResult best;
-    double bestScore = 0;
-    for (const auto& v : Versions())
-        for (bool transposed : {false, true}) {
-            if (transposed && v.symbolWidth == v.symbolHeight) continue;
-            int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
-            double modB = lenB / w, modL = lenL / h;
-            if (std::min(modB, modL) < 1.2 || std::abs(modB / modL - 1) > 0.3) continue;
-            auto res = SampleGrid(image, w, h, PerspectiveTransform(Rectangle(w, h), corners));
-            double score = res.isValid() ? BorderScore(res.bits()) : 0;
-            if (score > bestScore) {
-                bestScore = score;
-                best = std::move(res);
+    auto fits = [&](int w, int h) {
+        double modB = lenB / w, modL = lenL / h;
+        return std::min(modB, modL) >= 1.2 && std::abs(modB / modL - 1) <= 0.3;
+    };
+    auto bestGrid = [&](bool bordersOnly) {
+        DetectorResult best;
+        double bestScore = 0;
+        int bestW = 0, bestH = 0;
+        for (const auto& v : Versions())
+            for (bool transposed : {false, true}) {
+                if (transposed && v.symbolWidth == v.symbolHeight) continue;
+                int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
+                if (!fits(w, h)) continue;
+                PerspectiveTransform mod2Pix(Rectangle(w, h), corners);
+                double score;
+                if (bordersOnly) {
+                    score = std::max(0.0, SampledBorderScore(image, w, h, mod2Pix));
+                } else {
+                    auto res = SampleGrid(image, w, h, mod2Pix);
+                    score = res.isValid() ? BorderScore(res.bits()) : 0;
+                    if (score > bestScore) best = std::move(res);
+                }
+                if (score > bestScore) {
+                    bestScore = score;
+                    bestW = w, bestH = h;
+                }
             }
-        }
+        if (bordersOnly && bestW)
+            best = SampleGrid(image, bestW, bestH, PerspectiveTransform(Rectangle(bestW, bestH), corners));
+        return std::pair(std::move(best), bestScore);
+    };
+    // The borders alone give each size's score; only the best grid is sampled whole. Should it not sample (a module
+    // off the image that the border modules did not show), every grid is sampled whole as the score demands.
+    auto [best, bestScore] = bestGrid(true);
+    if (bestScore >= 0.7 && !best.isValid()) std::tie(best, bestScore) = bestGrid(false);
     if (bestScore < 0.7) return {};
     return Refine(image, std::move(best), bestScore, corners, check);
 }

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Runs two builds of `ormix read --json` over every image under the given folders and lists the images on which
+their results differ (a speed change that keeps every result shows none), with each build's total user+system CPU
+time, measured side by side in the same run.
+
+Usage: bench/same_reads.py OLD_BIN NEW_BIN DIR... [--jobs 4] [--args "--formats X"]
+"""
+import argparse
+import os
+import resource
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+ap = argparse.ArgumentParser()
+ap.add_argument("old")
+ap.add_argument("new")
+ap.add_argument("dirs", nargs="+")
+ap.add_argument("--jobs", type=int, default=4)
+ap.add_argument("--args", default="", help="extra options for both builds")
+args = ap.parse_args()
+
+EXTS = (".png", ".jpg", ".jpeg", ".pgm", ".ppm", ".pbm", ".pnm")
+files = sorted(os.path.join(r, f) for d in args.dirs for r, _, fs in os.walk(d) for f in fs if f.lower().endswith(EXTS))
+
+
+def run(binary, path):
+    cmd = [binary, "read", "--json"] + args.args.split() + [path]
+    # os.wait4 gives the child's own CPU time, unaffected by the other jobs
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = p.stdout.read()
+    _, status, ru = os.wait4(p.pid, 0)
+    p.returncode = status
+    return out.decode("utf-8", "replace"), ru.ru_utime + ru.ru_stime
+
+
+def both(path):
+    return path, run(args.old, path), run(args.new, path)
+
+
+cpu = [0.0, 0.0]
+differ = 0
+with ThreadPoolExecutor(args.jobs) as ex:
+    for path, (a, ta), (b, tb) in ex.map(both, files):
+        cpu[0] += ta
+        cpu[1] += tb
+        if sorted(a.splitlines()) != sorted(b.splitlines()):
+            differ += 1
+            print("DIFF", path)
+            print("  old:", " | ".join(sorted(a.splitlines())))
+            print("  new:", " | ".join(sorted(b.splitlines())))
+n = max(1, len(files))
+print("%d images, %d differ; CPU ms per image: old %.1f, new %.1f" % (len(files), differ, 1000 * cpu[0] / n, 1000 * cpu[1] / n))
+sys.exit(1 if differ else 0)
