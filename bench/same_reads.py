@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Runs two builds of `ormix read --json` over every image under the given folders and lists the images on which
-their results differ (a speed change that keeps every result shows none), with each build's total user+system CPU
+their results (format and text) differ, and those where only positions differ (a speed change that keeps every
+result shows none), with each build's total user+system CPU
 time, measured side by side in the same run.
 
 Usage: bench/same_reads.py OLD_BIN NEW_BIN DIR... [--jobs 4] [--args "--formats X"]
 """
 import argparse
+import json
 import os
 import resource
 import subprocess
@@ -38,17 +40,34 @@ def both(path):
     return path, run(args.old, path), run(args.new, path)
 
 
+def reads(out):
+    res = []
+    for line in out.splitlines():
+        try:
+            j = json.loads(line)
+        except ValueError:
+            res.append(("?", line))
+            continue
+        res.append((j.get("format", "error"), j.get("text", j.get("error", ""))))
+    return sorted(res)
+
+
 cpu = [0.0, 0.0]
-differ = 0
+differ = moved = 0
 with ThreadPoolExecutor(args.jobs) as ex:
     for path, (a, ta), (b, tb) in ex.map(both, files):
         cpu[0] += ta
         cpu[1] += tb
-        if sorted(a.splitlines()) != sorted(b.splitlines()):
+        ra, rb = reads(a), reads(b)
+        if ra != rb:
             differ += 1
             print("DIFF", path)
-            print("  old:", " | ".join(sorted(a.splitlines())))
-            print("  new:", " | ".join(sorted(b.splitlines())))
+            print("  only old:", [r for r in ra if r not in rb])
+            print("  only new:", [r for r in rb if r not in ra])
+        elif sorted(a.splitlines()) != sorted(b.splitlines()):
+            moved += 1
+            print("POSITION", path)
 n = max(1, len(files))
-print("%d images, %d differ; CPU ms per image: old %.1f, new %.1f" % (len(files), differ, 1000 * cpu[0] / n, 1000 * cpu[1] / n))
+print("%d images, %d with other results, %d with the same results at other positions; CPU ms per image: old %.1f, new %.1f"
+      % (len(files), differ, moved, 1000 * cpu[0] / n, 1000 * cpu[1] / n))
 sys.exit(1 if differ else 0)

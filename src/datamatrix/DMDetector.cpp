@@ -19,6 +19,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -273,11 +274,17 @@ public:
         return isIn();
     }
 
-    bool traceLine(PointF dEdge, DMRegressionLine& line)
+    /// Traces the edge along the direction; with `failedAt` (one byte per pixel), fails as soon as it reaches a
+    /// pixel whose bit `failedBit` is set.
+    bool traceLine(PointF dEdge, DMRegressionLine& line, const std::uint8_t* failedAt = nullptr,
+                   std::uint8_t failedBit = 0)
     {
         line.setInward(dEdge);
         for (int n = 0; n < maxTracePoints(); ++n) {
             line.add(p);
+            if (failedAt && isIn() &&
+                (failedAt[static_cast<std::size_t>(SafeTrunc(p.y)) * img->width() + SafeTrunc(p.x)] & failedBit))
+                return false;
             if (line.length() % 50 == 10 && !updateDirectionFromLineCentroid(line)) return false;
             auto r = traceStep(dEdge, 1, line.isValid());
             if (r == StepResult::Found) continue;
@@ -541,9 +548,18 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
 
 /// Scans from the start tracer's position along its direction and returns the first symbol whose L and timing
 /// sides trace and sample; nothing when the tracer leaves the image. The tracer's position advances.
+// The bits of the per-pixel marks, two for each scan direction (shifted by twice its index): the start of an L that
+// failed for the lack of a bottom side, and a point of a trace upward that failed.
+constexpr std::uint8_t BAR_EDGE = 1, FAILED_UPWARD = 2;
+
 DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines,
-                    const std::vector<QuadrilateralF>& found, const GridCheck& check, int& lOnlyBudget)
+                    const std::vector<QuadrilateralF>& found, const GridCheck& check, int& lOnlyBudget,
+                    std::vector<std::uint8_t>& barEdges, int direction)
 {
+    const auto barEdge = static_cast<std::uint8_t>(BAR_EDGE << 2 * direction);
+    const auto failedUpward = static_cast<std::uint8_t>(FAILED_UPWARD << 2 * direction);
+    const int width = startTracer.img->width();
+    auto pixel = [width](PointF p) { return static_cast<std::size_t>(SafeTrunc(p.y)) * width + SafeTrunc(p.x); };
     DMRegressionLine &lineL = lines[0], &lineB = lines[1], &lineR = lines[2], &lineT = lines[3];
     // A start next to a symbol found before would only find it again.
     auto nearFound = [&found](PointF p) {
@@ -558,6 +574,8 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
     while (startTracer.moveToNextWhiteAfterBlack()) {
         if (nearFound(startTracer.p)) continue;
+        // The edge of a bar traced before from another scan line: its ends, and so the L that failed, are the same.
+        if (barEdges[pixel(startTracer.p)] & barEdge) continue;
         for (auto& l : lines) l.reset();
 
         PointF tl, bl, br, tr;
@@ -565,7 +583,15 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         // left side upward
         t.rotateRight();
-        if (!t.traceLine(t.rightSide(), lineL) || !t.traceCorner(t.rightSide(), tl)) continue;
+        if (!t.traceLine(t.rightSide(), lineL, barEdges.data(), failedUpward)) {
+            // An edge traced upward from a scan line further down runs into the same end: it fails where it meets
+            // this trace.
+            if (lineL.length() >= 20)
+                for (auto q : lineL.points())
+                    if (startTracer.img->isIn(q)) barEdges[pixel(q)] |= failedUpward;
+            continue;
+        }
+        if (!t.traceCorner(t.rightSide(), tl)) continue;
         lineL.reversePoints();
         EdgeTracer tlTracer = t;
 
@@ -585,7 +611,14 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         double lenL = distance(tl, bl) - 1, lenB = distance(bl, br) - 1;
         // The legs of the L are in a ratio of 1:18 to 18:1 (8x144 symbols, also mirrored).
-        if (!(lenL >= 8 && lenB >= 10 && lenB >= lenL / 18 && lenB <= 18 * lenL)) continue;
+        if (!(lenL >= 8 && lenB >= 10 && lenB >= lenL / 18 && lenB <= 18 * lenL)) {
+            // A long straight edge with no bottom side to speak of, like a bar of a linear symbol, would be traced
+            // again from every scan line that crosses it.
+            if (lenB < 10 && lenL >= 32)
+                for (auto q : lineL.points())
+                    if (startTracer.img->isIn(q)) barEdges[pixel(q)] |= barEdge;
+            continue;
+        }
 
         // The L alone is the more robust feature: when a dotted side cannot be traced, the sizes that fit the L are
         // tried on it.
@@ -812,8 +845,10 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
     std::array<DMRegressionLine, 4> lines;
     int lOnlyBudget = MAX_L_ONLY_TRIES;
 
+    std::vector<std::uint8_t> barEdges(static_cast<std::size_t>(image.width()) * image.height());
     static constexpr PointI DIRECTIONS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (PointI dir : DIRECTIONS) {
+    for (int direction = 0; direction < 4; ++direction) {
+        const PointI dir = DIRECTIONS[direction];
         PointI centre(image.width() / 2, image.height() / 2);
         PointF start(std::floor(centre.x - centre.x * dir.x + 8 * dir.x),
                      std::floor(centre.y - centre.y * dir.y + 8 * dir.y));
@@ -825,7 +860,7 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
             if (!tracer.isIn()) break;
 
             while (true) {
-                auto res = Scan(tracer, lines, foundQuads, check, lOnlyBudget);
+                auto res = Scan(tracer, lines, foundQuads, check, lOnlyBudget, barEdges, direction);
                 if (!res.isValid()) break;
                 found = true;
                 const auto& pos = res.position();

@@ -181,7 +181,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     const bool upscale = pixels <= 320 * 240 || (pixels <= 640 * 480 && smallModules());
     if (upscale && (maxSymbols <= 0 || static_cast<int>(results.size()) < maxSymbols) &&
         (!anyValid(results) || !image.inverted())) {
-        LumImage up = Upscaled(image.view(), 2);
+        const LumImage& up = image.upscaled(2); // shared with the other polarity and readers
         if (up.width() == 0) return results;
         Results more = read(HybridBinarizer(up), 2);
         if (!anyValid(results) && anyValid(more)) results.clear();
