@@ -9,7 +9,7 @@ Usage: bench/same_reads.py OLD_BIN NEW_BIN DIR... [--jobs 4] [--args "--formats 
 import argparse
 import json
 import os
-import resource
+import statistics
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -53,11 +53,14 @@ def reads(out):
 
 
 cpu = [0.0, 0.0]
+times = [[], []]
 differ = moved = 0
 with ThreadPoolExecutor(args.jobs) as ex:
     for path, (a, ta), (b, tb) in ex.map(both, files):
         cpu[0] += ta
         cpu[1] += tb
+        times[0].append(ta)
+        times[1].append(tb)
         ra, rb = reads(a), reads(b)
         if ra != rb:
             differ += 1
@@ -68,6 +71,7 @@ with ThreadPoolExecutor(args.jobs) as ex:
             moved += 1
             print("POSITION", path)
 n = max(1, len(files))
-print("%d images, %d with other results, %d with the same results at other positions; CPU ms per image: old %.1f, new %.1f"
-      % (len(files), differ, moved, 1000 * cpu[0] / n, 1000 * cpu[1] / n))
+med = [1000 * statistics.median(t) if t else 0 for t in times]
+print("%d images, %d with other results, %d with the same results at other positions; CPU ms per image: old %.1f, "
+      "new %.1f (median %.1f, %.1f)" % (len(files), differ, moved, 1000 * cpu[0] / n, 1000 * cpu[1] / n, med[0], med[1]))
 sys.exit(1 if differ else 0)

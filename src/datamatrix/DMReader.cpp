@@ -150,7 +150,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         return more;
     };
     const int pixels = image.width() * image.height();
-    if (!anyValid(results) && (candidates > 0 || (!image.inverted() && pixels <= 640 * 480))) {
+    if (!anyValid(results) && (candidates > 0 || (!image.inverted() && pixels <= 320 * 240))) {
         for (int pass = 0; pass < 2 && !anyValid(results); ++pass) {
             if (pass == 0 && typeid(image) == typeid(GlobalHistogramBinarizer)) continue;
             if (pass == 1 && typeid(image) == typeid(ThresholdBinarizer)) continue;
