@@ -251,11 +251,10 @@ public:
         return line.evaluate(1.5) && updateDirectionFromOrigin(p - line.project(p) + line.points().front());
     }
 
-    bool updateDirectionFromLineCentroid(const RegressionLine& line)
+    // `sum` of `n` points, added in their order (so that a running sum gives the same centroid)
+    bool updateDirectionFromCentroid(PointF sum, int n)
     {
-        PointF sum{};
-        for (auto q : line.points()) sum += q;
-        return !line.points().empty() && updateDirectionFromOrigin(sum / static_cast<double>(line.length()));
+        return n > 0 && updateDirectionFromOrigin(sum / static_cast<double>(n));
     }
 
     bool moveToNextWhiteAfterBlack()
@@ -280,15 +279,20 @@ public:
                    std::uint8_t failedBit = 0)
     {
         line.setInward(dEdge);
+        // the sum of the line's points, kept up to date as they are added (a long edge would be summed anew at
+        // every direction update)
+        PointF sum{};
+        for (auto q : line.points()) sum += q;
         for (int n = 0; n < maxTracePoints(); ++n) {
             line.add(p);
+            sum += p;
             if (failedAt && isIn() &&
                 (failedAt[static_cast<std::size_t>(SafeTrunc(p.y)) * img->width() + SafeTrunc(p.x)] & failedBit))
                 return false;
-            if (line.length() % 50 == 10 && !updateDirectionFromLineCentroid(line)) return false;
+            if (line.length() % 50 == 10 && !updateDirectionFromCentroid(sum, line.length())) return false;
             auto r = traceStep(dEdge, 1, line.isValid());
             if (r == StepResult::Found) continue;
-            return r == StepResult::OpenEnd && line.length() > 1 && updateDirectionFromLineCentroid(line);
+            return r == StepResult::OpenEnd && line.length() > 1 && updateDirectionFromCentroid(sum, line.length());
         }
         return false;
     }
