@@ -81,7 +81,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         if (limitReached() || !std::all_of(results.begin(), results.end(), HasSmallModules) ||
             static_cast<long long>(image.width()) * image.height() * factor * factor > MaxUpscaledPixels)
             break;
-        LumImage up = Upscaled(image.view(), factor);
+        const LumImage& up = image.upscaled(factor); // shared with the other polarity and readers
         if (up.width() == 0) break;
         HybridBinarizer upBitmap(up);
         const BitMatrix* upBits = upBitmap.getBitMatrix(); // before invert(), which flips only a computed matrix
