@@ -8,6 +8,7 @@
 #include "ODDataBarCommon.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,11 +49,20 @@ struct State : public RowReader::DecodingState
     std::vector<std::pair<std::size_t, std::size_t>> reported; // in the current call
     std::vector<std::size_t> seenLeft, seenRight;              // indices of the pairs seen in the current call
 
+    // A symbol's rows are next to each other: an equal pair far from the earlier sightings is another symbol or,
+    // in a repeating texture, the same chance pattern again, which must not confirm itself.
+    static bool IsNear(const Sighting& s, const Pair& pair)
+    {
+        int w = std::max(1, s.pair.xStop - s.pair.xStart);
+        int dy = pair.y < s.yMin ? s.yMin - pair.y : std::max(0, pair.y - s.yMax);
+        return dy <= w && std::abs(pair.xStart - s.pair.xStart) <= w / 3 + 1;
+    }
+
     void add(std::vector<Sighting>& pairs, std::vector<std::size_t>& seen, const Pair& pair)
     {
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             auto& s = pairs[i];
-            if (s.pair == pair) {
+            if (s.pair == pair && IsNear(s, pair)) {
                 int count = s.pair.count + 1;
                 s.pair = pair;
                 s.pair.count = count;

@@ -31,18 +31,30 @@ void ModulusPoly::checkField(const ModulusPoly& other) const
     if (_field != other._field) throw std::invalid_argument("ModulusPolys do not have same ModulusGF field");
 }
 
+namespace {
+
+// Horner's rule in plain modular arithmetic. The error correction evaluates long polynomials at many points
+// (syndromes, the Chien search), making this the decoder's hot loop; a constant modulus turns the division into
+// a multiplication.
+template <int M>
+int Horner(const std::vector<int>& coefficients, int a, int m)
+{
+    const int mod = M ? M : m;
+    int result = 0;
+    for (int c : coefficients) {
+        if (c < 0 || c >= mod) throw std::out_of_range("ModulusPoly coefficient outside its field");
+        result = (result * a + c) % mod; // < mod * mod + mod, which fits an int for every field up to 46340
+    }
+    return result;
+}
+
+} // namespace
+
 int ModulusPoly::evaluateAt(int a) const
 {
-    f();
-    if (a == 0) return coefficient(0);
-    if (a == 1) {
-        int sum = 0;
-        for (int c : _coefficients) sum = f()->add(sum, c);
-        return sum;
-    }
-    int result = _coefficients[0];
-    for (size_t i = 1; i < _coefficients.size(); ++i) result = f()->add(f()->multiply(a, result), _coefficients[i]);
-    return result;
+    const int m = f()->size();
+    if (a < 0 || a >= m) throw std::out_of_range("ModulusPoly evaluated outside its field");
+    return m == 929 ? Horner<929>(_coefficients, a, m) : Horner<0>(_coefficients, a, m);
 }
 
 ModulusPoly ModulusPoly::add(const ModulusPoly& other) const
