@@ -33,7 +33,8 @@ namespace {
 
 constexpr FixedPattern<8, 17> START_PATTERN = {8, 1, 1, 1, 1, 1, 1, 3};
 constexpr int UPRIGHT_PIXEL_BUDGET = 6'000'000; // per read call
-constexpr int FITTED_EDGES_BUDGET = 3'000'000;  // the part of it the levelling from fitted edges may take
+constexpr int MIN_PIXEL_BUDGET = 2'000'000;     // on the smallest pictures
+constexpr long long BUDGET_PER_PIXEL = 10;      // in between; the levelling from fitted edges may take half
 constexpr int MAX_SYMBOL_MODULES = 17 * 34 + 1; // 30 data columns, row indicators, start and stop pattern
 using Runs = std::array<PatternType, 8>;
 
@@ -619,7 +620,11 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
     Results results;
     // Levelled re-reads (each one a resampled copy) cost far more than a plain one: a picture full of
     // start-pattern-like candidates gets a few of them, not one per candidate.
-    int uprightBudget = UPRIGHT_PIXEL_BUDGET, fitBudget = FITTED_EDGES_BUDGET;
+    // The budget follows the picture's size (a small picture holds few symbols), up to a ceiling.
+    long long pixels = static_cast<long long>(image.width()) * image.height();
+    int uprightBudget = static_cast<int>(
+        std::clamp(BUDGET_PER_PIXEL * pixels, static_cast<long long>(MIN_PIXEL_BUDGET), 1LL * UPRIGHT_PIXEL_BUDGET));
+    int fitBudget = uprightBudget / 2;
     if (multiple) {
         for (const auto& detected : Detector::DetectAll(image, scanRotated))
             DecodeDetected(image, detected, true, reportErrors, uprightBudget, fitBudget, results);
