@@ -3,8 +3,11 @@
  */
 #include "BinaryBitmap.h"
 
+#include "LumImagePyramid.h"
+
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Ormix {
@@ -13,6 +16,8 @@ struct BinaryBitmap::Cache
 {
     std::once_flag once;
     std::shared_ptr<const BitMatrix> matrix;
+    std::mutex upscaledMutex;
+    std::vector<std::pair<int, std::unique_ptr<LumImage>>> upscaled; // by factor
 };
 
 BinaryBitmap::BinaryBitmap(const ImageView& buffer) : _cache(new Cache), _buffer(buffer) {}
@@ -23,6 +28,15 @@ const BitMatrix* BinaryBitmap::getBitMatrix() const
 {
     std::call_once(_cache->once, [&] { _cache->matrix = getBlackMatrix(); });
     return _cache->matrix.get();
+}
+
+const LumImage& BinaryBitmap::upscaled(int factor) const
+{
+    std::lock_guard lock(_cache->upscaledMutex);
+    for (const auto& [f, image] : _cache->upscaled)
+        if (f == factor) return *image;
+    _cache->upscaled.emplace_back(factor, std::make_unique<LumImage>(Upscaled(_buffer, factor)));
+    return *_cache->upscaled.back().second;
 }
 
 void BinaryBitmap::invert()

@@ -68,6 +68,10 @@ public:
     void invert();
     bool inverted() const noexcept { return _inverted; }
 
+    /// The grey image upscaled `factor` times (Upscaled() of view(), not inverted), made on the first call and kept
+    /// with the bitmap, so that the readers and both polarities share it; empty when the view cannot be upscaled.
+    const LumImage& upscaled(int factor) const;
+
     /// Applies a 3x3 morphological closing to the matrix if it has been computed; marks the bitmap closed.
     void close();
     bool closed() const noexcept { return _closed; }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Ormix {
@@ -198,44 +200,6 @@ void LumImagePyramid::addLayer(int factor)
         Downscale<4>(src, dst);
         break;
     }
-}
-
-LumImage Upscaled(const ImageView& view, int factor, bool inverted)
-{
-    const int w = view.width(), h = view.height();
-    if (w < 2 || h < 2 || !view.data() || factor < 2 || (view.pixStride() != 1 && view.format() == ImageFormat::None))
-        return {};
-    const int channel = view.pixStride() == 1 ? 0 : greenIndex(view.format());
-    const int ps = view.pixStride();
-    const int flip = inverted ? 255 : 0;
-    const int one = 2 * factor; // output pixel o lies at (2 o + 1 - factor) / one in the input
-    struct Tap
-    {
-        int a, b, wb; // the neighbours and the weight of b, in 1/one
-    };
-    auto taps = [&](int n) {
-        std::vector<Tap> res(static_cast<std::size_t>(n) * factor);
-        for (int o = 0; o < n * factor; ++o) {
-            int pos = std::clamp(2 * o + 1 - factor, 0, (n - 1) * one);
-            int a = std::min(pos / one, n - 2);
-            res[o] = {a, a + 1, pos - a * one};
-        }
-        return res;
-    };
-    const auto xs = taps(w), ys = taps(h);
-    LumImage res(factor * w, factor * h);
-    std::uint8_t* out = res.data();
-    for (const auto& ty : ys) {
-        const std::uint8_t* r0 = view.data(0, ty.a) + channel;
-        const std::uint8_t* r1 = view.data(0, ty.b) + channel;
-        for (const auto& tx : xs) {
-            int top = (one - tx.wb) * r0[tx.a * ps] + tx.wb * r0[tx.b * ps];
-            int bottom = (one - tx.wb) * r1[tx.a * ps] + tx.wb * r1[tx.b * ps];
-            int v = ((one - ty.wb) * top + ty.wb * bottom + one * one / 2) / (one * one);
-            *out++ = static_cast<std::uint8_t>(std::abs(flip - v));
-        }
-    }
-    return res;
 }
 
 } // namespace Ormix

@@ -50,6 +50,7 @@ void CheckImageView(const ImageView& iv)
 bool ConflictsWith(const Result& r, const Result& known)
 {
     const BarcodeFormats linear = BarcodeFormat::LinearCodes;
+    if (OneD::IsEANReadAgainOrMisread(r, known)) return true;
     if (!linear.intersects(r.format()) || r.format() != known.format()) return false;
     if (r.bytes() == known.bytes()) {
         if (HaveIntersectingBoundingBoxes(r.position(), known.position())) return true;

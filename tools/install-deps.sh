@@ -13,6 +13,8 @@ packages=(
     python3-dev python3-venv python3-pybind11 pybind11-dev python3-numpy python3-pytest python3-pil # Python module
     # checks: formatting, the ECI tables' source charmaps, the clang build
     clang clang-format locales
+    # the compiler cache that lets .ci/run build the library once for the release build and `pip install .`
+    ccache
     # independent readers and writers used as oracles
     zbar-tools dmtx-utils zint
     emscripten nodejs chromium $(command -v npm >/dev/null || echo npm) # the WebAssembly build and its tests

@@ -81,7 +81,7 @@ def make(index, out):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
         sys.exit(__doc__)
     out = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 520

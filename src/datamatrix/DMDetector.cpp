@@ -19,6 +19,8 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -249,11 +251,10 @@ public:
         return line.evaluate(1.5) && updateDirectionFromOrigin(p - line.project(p) + line.points().front());
     }
 
-    bool updateDirectionFromLineCentroid(const RegressionLine& line)
+    // `sum` of `n` points, added in their order (so that a running sum gives the same centroid)
+    bool updateDirectionFromCentroid(PointF sum, int n)
     {
-        PointF sum{};
-        for (auto q : line.points()) sum += q;
-        return !line.points().empty() && updateDirectionFromOrigin(sum / static_cast<double>(line.length()));
+        return n > 0 && updateDirectionFromOrigin(sum / static_cast<double>(n));
     }
 
     bool moveToNextWhiteAfterBlack()
@@ -272,15 +273,26 @@ public:
         return isIn();
     }
 
-    bool traceLine(PointF dEdge, DMRegressionLine& line)
+    /// Traces the edge along the direction; with `failedAt` (one byte per pixel), fails as soon as it reaches a
+    /// pixel whose bit `failedBit` is set.
+    bool traceLine(PointF dEdge, DMRegressionLine& line, const std::uint8_t* failedAt = nullptr,
+                   std::uint8_t failedBit = 0)
     {
         line.setInward(dEdge);
+        // the sum of the line's points, kept up to date as they are added (a long edge would be summed anew at
+        // every direction update)
+        PointF sum{};
+        for (auto q : line.points()) sum += q;
         for (int n = 0; n < maxTracePoints(); ++n) {
             line.add(p);
-            if (line.length() % 50 == 10 && !updateDirectionFromLineCentroid(line)) return false;
+            sum += p;
+            if (failedAt && isIn() &&
+                (failedAt[static_cast<std::size_t>(SafeTrunc(p.y)) * img->width() + SafeTrunc(p.x)] & failedBit))
+                return false;
+            if (line.length() % 50 == 10 && !updateDirectionFromCentroid(sum, line.length())) return false;
             auto r = traceStep(dEdge, 1, line.isValid());
             if (r == StepResult::Found) continue;
-            return r == StepResult::OpenEnd && line.length() > 1 && updateDirectionFromLineCentroid(line);
+            return r == StepResult::OpenEnd && line.length() > 1 && updateDirectionFromCentroid(sum, line.length());
         }
         return false;
     }
@@ -353,9 +365,9 @@ public:
 /// How well the finder and timing borders of a sampled grid fit a symbol of that size: the share of the modules
 /// of the dotted timing sides and of the inner region borders that have the expected colour, 0 when the size is
 /// none (read directly or, for a mirrored symbol, transposed). The outer solid L is left out: it fits any size.
-double BorderScore(const BitMatrix& grid)
+template <typename Get>
+double BorderScore(int w, int h, Get&& get)
 {
-    const int w = grid.width(), h = grid.height();
     bool mirrored = false;
     const Version* v = VersionForDimensions(h, w);
     if (!v) {
@@ -367,9 +379,12 @@ double BorderScore(const BitMatrix& grid)
     const int rw = mirrored ? v->regionHeight : v->regionWidth, rh = mirrored ? v->regionWidth : v->regionHeight;
     int good = 0, total = 0;
     for (int y = 0; y < h; ++y) {
-        int ry = y % (rh + 2);
-        for (int x = 0; x < w; ++x) {
-            int rx = x % (rw + 2);
+        const int ry = y % (rh + 2);
+        // Rows without a horizontal border hold only the modules of the vertical ones, every rw + 2 from column 0
+        // and from column rw + 1.
+        const bool borderRow = ry == 0 || (ry == rh + 1 && y < h - 1);
+        for (int x = 0; x < w; x = borderRow ? x + 1 : (x % (rw + 2) == 0 ? x + rw + 1 : x + 1)) {
+            const int rx = x % (rw + 2);
             bool expect;
             if (ry == 0 && rx > 0) // dotted top side of a region, from its left end: black on even columns
                 expect = x % 2 == 0;
@@ -379,11 +394,32 @@ double BorderScore(const BitMatrix& grid)
                 expect = true;
             else
                 continue;
+            int bit = get(x, y);
+            if (bit < 0) return -1;
             ++total;
-            good += grid.get(x, y) == expect;
+            good += bit == static_cast<int>(expect);
         }
     }
     return total ? static_cast<double>(good) / total : 0;
+}
+
+double BorderScore(const BitMatrix& grid)
+{
+    return BorderScore(grid.width(), grid.height(), [&grid](int x, int y) { return static_cast<int>(grid.get(x, y)); });
+}
+
+/// BorderScore() of the grid that SampleGrid() would sample, from the border modules alone: -1 when a corner module
+/// centre or a sampled one lies outside the image (the grid would not sample).
+double SampledBorderScore(const BitMatrix& image, int w, int h, const PerspectiveTransform& mod2Pix)
+{
+    if (!mod2Pix.isValid()) return -1;
+    for (PointF c : {PointF(0.5, 0.5), PointF(w - 0.5, 0.5), PointF(w - 0.5, h - 0.5), PointF(0.5, h - 0.5)})
+        if (!image.isIn(mod2Pix(c))) return -1;
+    return BorderScore(w, h, [&](int x, int y) {
+        const PointF p = mod2Pix(PointF(x + 0.5, y + 0.5));
+        if (!image.isIn(p)) return -1;
+        return image.row(static_cast<int>(p.y))[static_cast<int>(p.x)] ? 1 : 0;
+    });
 }
 
 /// When the caller's check refuses a grid whose borders fit well, samples it again a little shrunk, grown or
@@ -475,30 +511,59 @@ DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRe
     }
     const QuadrilateralF corners = ShrinkCorners(tl, tr, br, bl);
 
-    DetectorResult best;
-    double bestScore = 0;
-    for (const auto& v : Versions())
-        for (bool transposed : {false, true}) {
-            if (transposed && v.symbolWidth == v.symbolHeight) continue;
-            int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
-            double modB = lenB / w, modL = lenL / h;
-            if (std::min(modB, modL) < 1.2 || std::abs(modB / modL - 1) > 0.3) continue;
-            auto res = SampleGrid(image, w, h, PerspectiveTransform(Rectangle(w, h), corners));
-            double score = res.isValid() ? BorderScore(res.bits()) : 0;
-            if (score > bestScore) {
-                bestScore = score;
-                best = std::move(res);
+    auto fits = [&](int w, int h) {
+        double modB = lenB / w, modL = lenL / h;
+        return std::min(modB, modL) >= 1.2 && std::abs(modB / modL - 1) <= 0.3;
+    };
+    auto bestGrid = [&](bool bordersOnly) {
+        DetectorResult best;
+        double bestScore = 0;
+        int bestW = 0, bestH = 0;
+        for (const auto& v : Versions())
+            for (bool transposed : {false, true}) {
+                if (transposed && v.symbolWidth == v.symbolHeight) continue;
+                int w = transposed ? v.symbolHeight : v.symbolWidth, h = transposed ? v.symbolWidth : v.symbolHeight;
+                if (!fits(w, h)) continue;
+                PerspectiveTransform mod2Pix(Rectangle(w, h), corners);
+                double score;
+                if (bordersOnly) {
+                    score = std::max(0.0, SampledBorderScore(image, w, h, mod2Pix));
+                } else {
+                    auto res = SampleGrid(image, w, h, mod2Pix);
+                    score = res.isValid() ? BorderScore(res.bits()) : 0;
+                    if (score > bestScore) best = std::move(res);
+                }
+                if (score > bestScore) {
+                    bestScore = score;
+                    bestW = w, bestH = h;
+                }
             }
-        }
+        if (bordersOnly && bestW)
+            best = SampleGrid(image, bestW, bestH, PerspectiveTransform(Rectangle(bestW, bestH), corners));
+        return std::pair(std::move(best), bestScore);
+    };
+    // The borders alone give each size's score; only the best grid is sampled whole. Should it not sample (a module
+    // off the image that the border modules did not show), every grid is sampled whole as the score demands.
+    auto [best, bestScore] = bestGrid(true);
+    if (bestScore >= 0.7 && !best.isValid()) std::tie(best, bestScore) = bestGrid(false);
     if (bestScore < 0.7) return {};
     return Refine(image, std::move(best), bestScore, corners, check);
 }
 
 /// Scans from the start tracer's position along its direction and returns the first symbol whose L and timing
 /// sides trace and sample; nothing when the tracer leaves the image. The tracer's position advances.
+// The bits of the per-pixel marks, two for each scan direction (shifted by twice its index): the start of an L that
+// failed for the lack of a bottom side, and a point of a trace upward that failed.
+constexpr std::uint8_t BAR_EDGE = 1, FAILED_UPWARD = 2;
+
 DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& lines,
-                    const std::vector<QuadrilateralF>& found, const GridCheck& check, int& lOnlyBudget)
+                    const std::vector<QuadrilateralF>& found, const GridCheck& check, int& lOnlyBudget,
+                    std::vector<std::uint8_t>& barEdges, int direction)
 {
+    const auto barEdge = static_cast<std::uint8_t>(BAR_EDGE << 2 * direction);
+    const auto failedUpward = static_cast<std::uint8_t>(FAILED_UPWARD << 2 * direction);
+    const int width = startTracer.img->width();
+    auto pixel = [width](PointF p) { return static_cast<std::size_t>(SafeTrunc(p.y)) * width + SafeTrunc(p.x); };
     DMRegressionLine &lineL = lines[0], &lineB = lines[1], &lineR = lines[2], &lineT = lines[3];
     // A start next to a symbol found before would only find it again.
     auto nearFound = [&found](PointF p) {
@@ -513,6 +578,8 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
     while (startTracer.moveToNextWhiteAfterBlack()) {
         if (nearFound(startTracer.p)) continue;
+        // The edge of a bar traced before from another scan line: its ends, and so the L that failed, are the same.
+        if (barEdges[pixel(startTracer.p)] & barEdge) continue;
         for (auto& l : lines) l.reset();
 
         PointF tl, bl, br, tr;
@@ -520,7 +587,15 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         // left side upward
         t.rotateRight();
-        if (!t.traceLine(t.rightSide(), lineL) || !t.traceCorner(t.rightSide(), tl)) continue;
+        if (!t.traceLine(t.rightSide(), lineL, barEdges.data(), failedUpward)) {
+            // An edge traced upward from a scan line further down runs into the same end: it fails where it meets
+            // this trace.
+            if (lineL.length() >= 20)
+                for (auto q : lineL.points())
+                    if (startTracer.img->isIn(q)) barEdges[pixel(q)] |= failedUpward;
+            continue;
+        }
+        if (!t.traceCorner(t.rightSide(), tl)) continue;
         lineL.reversePoints();
         EdgeTracer tlTracer = t;
 
@@ -540,7 +615,14 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
 
         double lenL = distance(tl, bl) - 1, lenB = distance(bl, br) - 1;
         // The legs of the L are in a ratio of 1:18 to 18:1 (8x144 symbols, also mirrored).
-        if (!(lenL >= 8 && lenB >= 10 && lenB >= lenL / 18 && lenB <= 18 * lenL)) continue;
+        if (!(lenL >= 8 && lenB >= 10 && lenB >= lenL / 18 && lenB <= 18 * lenL)) {
+            // A long straight edge with no bottom side to speak of, like a bar of a linear symbol, would be traced
+            // again from every scan line that crosses it.
+            if (lenB < 10 && lenL >= 32)
+                for (auto q : lineL.points())
+                    if (startTracer.img->isIn(q)) barEdges[pixel(q)] |= barEdge;
+            continue;
+        }
 
         // The L alone is the more robust feature: when a dotted side cannot be traced, the sizes that fit the L are
         // tried on it.
@@ -767,8 +849,10 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
     std::array<DMRegressionLine, 4> lines;
     int lOnlyBudget = MAX_L_ONLY_TRIES;
 
+    std::vector<std::uint8_t> barEdges(static_cast<std::size_t>(image.width()) * image.height());
     static constexpr PointI DIRECTIONS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (PointI dir : DIRECTIONS) {
+    for (int direction = 0; direction < 4; ++direction) {
+        const PointI dir = DIRECTIONS[direction];
         PointI centre(image.width() / 2, image.height() / 2);
         PointF start(std::floor(centre.x - centre.x * dir.x + 8 * dir.x),
                      std::floor(centre.y - centre.y * dir.y + 8 * dir.y));
@@ -780,7 +864,7 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
             if (!tracer.isIn()) break;
 
             while (true) {
-                auto res = Scan(tracer, lines, foundQuads, check, lOnlyBudget);
+                auto res = Scan(tracer, lines, foundQuads, check, lOnlyBudget, barEdges, direction);
                 if (!res.isValid()) break;
                 found = true;
                 const auto& pos = res.position();

@@ -150,7 +150,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         return more;
     };
     const int pixels = image.width() * image.height();
-    if (!anyValid(results) && (candidates > 0 || (!image.inverted() && pixels <= 640 * 480))) {
+    if (!anyValid(results) && (candidates > 0 || (!image.inverted() && pixels <= 320 * 240))) {
         for (int pass = 0; pass < 2 && !anyValid(results); ++pass) {
             if (pass == 0 && typeid(image) == typeid(GlobalHistogramBinarizer)) continue;
             if (pass == 1 && typeid(image) == typeid(ThresholdBinarizer)) continue;
@@ -181,7 +181,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
     const bool upscale = pixels <= 320 * 240 || (pixels <= 640 * 480 && smallModules());
     if (upscale && (maxSymbols <= 0 || static_cast<int>(results.size()) < maxSymbols) &&
         (!anyValid(results) || !image.inverted())) {
-        LumImage up = Upscaled(image.view(), 2);
+        const LumImage& up = image.upscaled(2); // shared with the other polarity and readers
         if (up.width() == 0) return results;
         Results more = read(HybridBinarizer(up), 2);
         if (!anyValid(results) && anyValid(more)) results.clear();

@@ -106,6 +106,154 @@ bool EAN13(PartialResult& res, PatternView begin)
     return true;
 }
 
+// Blurred rows: a threshold that does not lie half-way between the grey levels of bars and spaces makes every bar
+// wider (or narrower) by about the same amount, often by more than half a module on the narrow bars of a blurred
+// photo. The distances from an edge to the next edge of the same kind (bar + space, space + bar) keep their
+// widths, so these rows are decoded from them (the "edge to similar edge" decoding of ISO/IEC 15420).
+
+// The module size of a 1-1-1 guard measured between similar edges, 0 when the three elements do not look like one.
+double BlurredGuardModuleSize(const PatternView& view, int spaceInPixels, double minQuietZone)
+{
+    const int a = view[0] + view[1], b = view[1] + view[2];
+    if (view[0] == 0 || view[1] == 0 || view[2] == 0) return 0;
+    const double moduleSize = (a + b) / 4.0;
+    if (std::abs(a - b) > moduleSize * 0.5 + 1) return 0;
+    // the bars may grow or shrink, but by less than a module
+    if (std::abs(view[0] - view[2]) > moduleSize * 0.6 + 1 || view[1] < moduleSize * 0.25) return 0;
+    if (minQuietZone * moduleSize - 1 > spaceInPixels) return 0;
+    return moduleSize;
+}
+
+// How far (in modules) the two edge distances of a 4-element window (in sevenths of the window) lie from those of
+// a digit pattern; `odd` receives the same for the widths of elements 1 and 3, which tell apart the digits whose
+// edge distances are the same (1 and 7, 2 and 8: they differ there by 2 modules). `gain` is how much wider (in
+// modules) those two elements are than they should be, as measured on the guards.
+template <typename Pattern>
+double EdgeError(const PatternView& view, const Pattern& p, double gain, double& odd)
+{
+    const double width = view.sum(4);
+    if (width == 0) return 7;
+    const double e1 = (view[0] + view[1]) * 7 / width, e2 = (view[1] + view[2]) * 7 / width;
+    odd = std::abs((view[1] + view[3]) * 7 / width - 2 * gain - (p[1] + p[3]));
+    return std::max(std::abs(e1 - (p[0] + p[1])), std::abs(e2 - (p[1] + p[2])));
+}
+
+// The digit of a 4-element window by its edge distances: the index of the nearest of `patterns` (the L and
+// maybe G widths; the window's widths follow them in order) within half a module and with elements 1 and 3 within
+// 0.7 modules; -1 when there is none.
+template <typename Patterns>
+int DecodeDigitFromEdges(const PatternView& view, const Patterns& patterns, double gain)
+{
+    int best = -1;
+    double bestErr = 0.5;
+    for (int i = 0; i < static_cast<int>(std::size(patterns)); ++i) {
+        double odd;
+        const double err = EdgeError(view, patterns[i], gain, odd);
+        if (err < bestErr && odd < 0.7) best = i, bestErr = err;
+    }
+    return best;
+}
+
+// Decodes digitCount digits from their edge distances. A digit that matches no pattern is left as '?' (its window
+// in `doubtful`) when no other digit of the symbol is doubtful yet.
+bool DecodeDigitsFromEdges(int digitCount, PatternView& next, std::string& txt, double moduleSize, double gain,
+                           PatternView& doubtful, int* lgPattern = nullptr)
+{
+    for (int j = 0; j < digitCount; ++j, next.advance(4)) {
+        // every digit is 7 modules wide
+        CHECK(std::abs(next.sum(4) / 7.0 / moduleSize - 1) < 0.25);
+        int d = lgPattern ? DecodeDigitFromEdges(next, L_AND_G_PATTERNS, gain)
+                          : DecodeDigitFromEdges(next, L_PATTERNS, gain);
+        if (d == -1) {
+            CHECK(!doubtful.isValid());
+            doubtful = next;
+            if (lgPattern) *lgPattern <<= 1;
+            txt += '?';
+            continue;
+        }
+        if (lgPattern) *lgPattern = (*lgPattern << 1) | (d >= 10);
+        txt += ToDigit(d % 10);
+    }
+    return true;
+}
+
+// The one doubtful digit of an EAN-13 text (at `pos`, window `view`): of the patterns within 0.75 modules (and 1
+// module for elements 1 and 3), the only one that gives a valid first digit and check digit; false when none or
+// several do.
+bool ResolveDoubtfulDigit(std::string& txt, int& lgPattern, int pos, const PatternView& view, double gain)
+{
+    const bool left = pos <= 6;
+    std::string found;
+    int foundLg = 0;
+    for (int i = 0; i < (left ? 20 : 10); ++i) {
+        double odd;
+        if (EdgeError(view, L_AND_G_PATTERNS[i], gain, odd) >= 0.75 || odd >= 1) continue;
+        std::string t = txt;
+        t[pos] = ToDigit(i % 10);
+        int lg = left ? lgPattern | ((i >= 10) << (6 - pos)) : lgPattern;
+        int first = IndexOf(FIRST_DIGIT_ENCODINGS, lg);
+        if (first == -1) continue;
+        t[0] = ToDigit(first);
+        if (!GTIN::IsCheckDigitValid(t)) continue;
+        CHECK(found.empty());
+        found = t, foundLg = lg;
+    }
+    CHECK(!found.empty());
+    txt = found, lgPattern = foundLg;
+    return true;
+}
+
+// The middle guard (1 1 1 1 1, starting with a space) by its similar-edge distances, each close to 2 modules.
+bool IsBlurredMiddleGuard(const PatternView& mid, double moduleSize)
+{
+    for (int i = 0; i < 4; ++i) CHECK(std::abs(mid[i] + mid[i + 1] - 2 * moduleSize) < moduleSize * 0.6 + 1);
+    return true;
+}
+
+// An EAN-13 (or UPC-A) row whose bars have grown or shrunk too much for EAN13(): decoded from its edge distances;
+// only a valid check digit makes it a result.
+bool BlurredEAN13(PartialResult& res, PatternView begin)
+{
+    auto mid = begin.window(27, 5);
+    auto end = begin.window(56, 3);
+    CHECK(end.fitsInRow());
+
+    const double moduleSize = begin.window(0, 59).sum(59) / 95.0;
+    // the guard, the digits and two elements of the middle guard on either side: 47 modules
+    const double leftModule = begin.sum(29) / 47.0, rightModule = mid.window(3, 29).sum(29) / 47.0;
+    CHECK(std::abs(leftModule / rightModule - 1) < 0.2);
+    CHECK(BlurredGuardModuleSize(begin, QUIET_ZONE_UNLIMITED, 0) != 0);
+    CHECK(BlurredGuardModuleSize(end, end.endsAtLastBar() ? QUIET_ZONE_UNLIMITED : end[3], 3.0) != 0);
+    CHECK(IsBlurredMiddleGuard(mid, moduleSize));
+
+    // How much wider than a module the bars of the guards are (the spaces are narrower by as much).
+    double barGain = 0;
+    for (int i : {0, 2, 28, 30, 56, 58}) barGain += begin[i];
+    barGain = barGain / 6 / moduleSize - 1;
+    if (std::abs(barGain) > 0.6) return false;
+
+    auto next = begin.window(3, 4);
+    res.txt = " ";
+    int lgPattern = 0;
+    PatternView doubtful;
+    // elements 1 and 3 of a left digit are bars, of a right digit spaces
+    CHECK(DecodeDigitsFromEdges(6, next, res.txt, leftModule, barGain, doubtful, &lgPattern));
+    next = next.window(5, 4);
+    CHECK(DecodeDigitsFromEdges(6, next, res.txt, rightModule, -barGain, doubtful));
+
+    if (doubtful.isValid()) {
+        const int pos = static_cast<int>(res.txt.find('?'));
+        CHECK(ResolveDoubtfulDigit(res.txt, lgPattern, pos, doubtful, pos <= 6 ? barGain : -barGain));
+    }
+    int i = IndexOf(FIRST_DIGIT_ENCODINGS, lgPattern);
+    CHECK(i != -1);
+    res.txt[0] = ToDigit(i);
+    CHECK(GTIN::IsCheckDigitValid(res.txt));
+    res.end = end;
+    res.format = BarcodeFormat::EAN13;
+    return true;
+}
+
 bool EAN8(PartialResult& res, PatternView begin)
 {
     auto mid = begin.window(19, 5);
@@ -205,22 +353,35 @@ Result MultiUPCEANReader::decodePattern(int rowNumber, PatternView& next, std::u
 {
     const int minSize = 3 + 6 * 4 + 6; // UPC-E
 
-    next = FindLeftGuard(next, minSize, START_END_PATTERN, 6.0);
+    const bool ean13 = _opts.hasFormat(BarcodeFormat::EAN13 | BarcodeFormat::UPCA);
+    next = FindLeftGuard<3>(next, minSize, [ean13](const PatternView& window, int spaceInPixels) {
+        return IsPattern(window, START_END_PATTERN, spaceInPixels, 6.0) != 0 ||
+               (ean13 && window.fitsInRow(59) && BlurredGuardModuleSize(window, spaceInPixels, 6.0) != 0);
+    });
     if (!next.isValid()) return {};
 
     PartialResult res;
     auto begin = next;
     const auto formats = _opts.formats();
+    const bool isGuard =
+        IsPattern(begin, START_END_PATTERN, begin.startsAtFirstBar() ? QUIET_ZONE_UNLIMITED : begin[-1], 6.0) != 0;
 
-    if (!(((_opts.hasFormat(BarcodeFormat::EAN13 | BarcodeFormat::UPCA)) && EAN13(res, begin)) ||
-          (_opts.hasFormat(BarcodeFormat::EAN8) && EAN8(res, begin)) ||
-          (_opts.hasFormat(BarcodeFormat::UPCE) && UPCE(res, begin))))
+    // the edge decoding runs only where the width decoding of every format found nothing
+    if (!((isGuard && ((ean13 && EAN13(res, begin)) || (_opts.hasFormat(BarcodeFormat::EAN8) && EAN8(res, begin)) ||
+                       (_opts.hasFormat(BarcodeFormat::UPCE) && UPCE(res, begin)))) ||
+          (ean13 && BlurredEAN13(res, begin))))
         return {};
 
     Error error;
     if (!GTIN::IsCheckDigitValid(res.format == BarcodeFormat::UPCE ? UPCEANCommon::ConvertUPCEtoUPCA(res.txt)
-                                                                   : res.txt))
-        error = ChecksumError();
+                                                                   : res.txt)) {
+        // the widths of a blurred row may decode to wrong digits that the edge distances get right
+        PartialResult edges;
+        if (res.format == BarcodeFormat::EAN13 && BlurredEAN13(edges, begin))
+            res = edges;
+        else
+            error = ChecksumError();
+    }
 
     // An EAN-13 with leading 0 is a UPC-A.
     if (_opts.hasFormat(BarcodeFormat::UPCA) && res.format == BarcodeFormat::EAN13 && res.txt.front() == '0') {

@@ -14,6 +14,7 @@ class MultiUPCEANReader : public RowReader
 public:
     using RowReader::RowReader;
     Result decodePattern(int rowNumber, PatternView& next, std::unique_ptr<DecodingState>& state) const override;
+    bool wantsExtraRows() const override { return true; }
 };
 
 /// Returns false; every rejected check of the EAN/UPC decoders returns through it (a place for a breakpoint).

@@ -6,6 +6,7 @@
 #include "BinaryBitmap.h"
 #include "HybridBinarizer.h"
 #include "ODGreyRow.h"
+#include "ODMultiUPCEANReader.h"
 #include "ODRowReader.h"
 #include "ReaderTable.h"
 #include "ThresholdBinarizer.h"
@@ -151,6 +152,21 @@ bool IsWithAddOn(const Result& a, const Result& b)
            std::equal(x.begin(), x.end(), y.begin());
 }
 
+// Of two results whose positions overlap keep the one read on more lines (the earlier one on a
+// tie): two symbols cannot lie on top of each other, and in a turned image the rows and the columns may both cross
+// one symbol at a slant, the columns reading a wrong symbol on a line or two where the rows read the right one on
+// many.
+// Only pairs that both satisfy `among` (all pairs without it) are compared.
+void DropWeakerOverlaps(Results& res, bool (*among)(const Result&) = nullptr)
+{
+    auto counts = [among](const Result& r) { return r.format() != BarcodeFormat::None && (!among || among(r)); };
+    for (auto a = res.begin(); a != res.end(); ++a)
+        for (auto b = std::next(a); b != res.end() && counts(*a); ++b)
+            if (counts(*b) && HaveIntersectingBoundingBoxes(a->position(), b->position()))
+                *(a->lineCount() < b->lineCount() ? a : b) = Result();
+    std::erase_if(res, [](const Result& r) { return r.format() == BarcodeFormat::None; });
+}
+
 void Consolidate(Results& res, int minLineMatches, int rowStep)
 {
     // An add-on is often shorter or taller than its main symbol: the lines that miss it read the main symbol
@@ -172,13 +188,7 @@ void Consolidate(Results& res, int minLineMatches, int rowStep)
     // Symbols read on too few rows are noise.
     std::erase_if(res, [minLineMatches](const Result& r) { return !IsConfirmed(r, minLineMatches); });
 
-    // Of two overlapping symbols keep the one read on more rows (the earlier one on a tie).
-    for (auto a = res.begin(); a != res.end(); ++a)
-        for (auto b = std::next(a); b != res.end() && a->format() != BarcodeFormat::None; ++b)
-            if (b->format() != BarcodeFormat::None && HaveIntersectingBoundingBoxes(a->position(), b->position()))
-                *(a->lineCount() < b->lineCount() ? a : b) = Result();
-
-    std::erase_if(res, [](const Result& r) { return r.format() == BarcodeFormat::None; });
+    DropWeakerOverlaps(res);
 }
 
 // One scan of the bitmap's rows (or columns) with every row decoder.
@@ -417,6 +427,67 @@ public:
     }
 };
 
+// The luminance sharpened by unsharp masking: the image plus `amount` times its difference from its Gaussian blur
+// (sigma 2 pixels). In a slightly blurred photo of a small EAN/UPC symbol the narrow bars are left as shallow dips
+// of the grey level near the white, which no threshold between the wide bars and the spaces keeps; sharpening
+// deepens them.
+class SharpenedImage
+{
+    const ImageView& _iv;
+    int _offset; // the byte the binarizers read: the only one of a luminance pixel, the green one of a colour pixel
+    LumImage _blurred, _lum;
+
+public:
+    explicit SharpenedImage(const ImageView& iv)
+        : _iv(iv), _offset(iv.pixStride() == 1 ? 0 : greenIndex(iv.format())), _blurred(iv.width(), iv.height()),
+          _lum(iv.width(), iv.height())
+    {
+        // exp(-k^2 / 8) for k = 0..6, scaled to a sum of 500 over -6..6
+        constexpr int WEIGHTS[] = {100, 88, 61, 32, 14, 4, 1};
+        constexpr int RADIUS = 6, SUM = 500;
+        const int w = iv.width(), h = iv.height();
+        std::vector<std::uint16_t> rows(static_cast<std::size_t>(w) * h);  // blurred along the rows, times 16
+        std::vector<int> padded(static_cast<std::size_t>(w) + 2 * RADIUS); // a row, its end pixels repeated
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* src = iv.data(0, y) + _offset;
+            for (int x = 0; x < w + 2 * RADIUS; ++x) padded[x] = src[std::clamp(x - RADIUS, 0, w - 1) * iv.pixStride()];
+            const int* centre = padded.data() + RADIUS;
+            auto* dst = rows.data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                int sum = WEIGHTS[0] * centre[x];
+                for (int k = 1; k <= RADIUS; ++k) sum += WEIGHTS[k] * (centre[x - k] + centre[x + k]);
+                dst[x] = static_cast<std::uint16_t>((sum * 16 + SUM / 2) / SUM);
+            }
+        }
+        // then down the columns, a row at a time
+        std::vector<int> sums(static_cast<std::size_t>(w));
+        const auto row = [&](int y) { return rows.data() + static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w; };
+        for (int y = 0; y < h; ++y) {
+            const std::uint16_t* centre = row(y);
+            for (int x = 0; x < w; ++x) sums[x] = WEIGHTS[0] * centre[x];
+            for (int k = 1; k <= RADIUS; ++k) {
+                const std::uint16_t *above = row(y - k), *below = row(y + k);
+                for (int x = 0; x < w; ++x) sums[x] += WEIGHTS[k] * (above[x] + below[x]);
+            }
+            std::uint8_t* dst = _blurred.data(0, y);
+            for (int x = 0; x < w; ++x) dst[x] = static_cast<std::uint8_t>((sums[x] + SUM * 8) / (SUM * 16));
+        }
+    }
+
+    const LumImage& image(int amount)
+    {
+        for (int y = 0; y < _lum.height(); ++y) {
+            const std::uint8_t* src = _iv.data(0, y) + _offset;
+            const std::uint8_t* blurred = _blurred.data(0, y);
+            std::uint8_t* dst = _lum.data(0, y);
+            for (int x = 0; x < _lum.width(); ++x)
+                dst[x] = static_cast<std::uint8_t>(
+                    std::clamp((amount + 1) * src[x * _iv.pixStride()] - amount * blurred[x], 0, 255));
+        }
+        return _lum;
+    }
+};
+
 // With the hybrid binarizer the rows of its matrix are thresholded locally, which keeps symbols under shadows and
 // uneven light that one threshold per row loses. The decoders that want them get a second scan over those rows;
 // only symbols not found already are added (the same content counts as the same symbol: positions from the two
@@ -427,11 +498,15 @@ void AddMatrixRowResults(const std::vector<std::unique_ptr<RowReader>>& readers,
     if (!dynamic_cast<const HybridBinarizer*>(&image)) return;
     auto scanOpts = ScanOptionsOf(opts, rotate, maxSymbols);
     scanOpts.matrixRows = true;
-    for (auto& r : DoDecode(readers, image, scanOpts))
-        if (std::none_of(res.begin(), res.end(), [&r](const Result& known) {
-                return known == r || (known.format() == r.format() && known.bytes() == r.bytes());
-            }))
+    for (auto& r : DoDecode(readers, image, scanOpts)) {
+        auto known = std::find_if(res.begin(), res.end(), [&r](const Result& k) {
+            return k == r || (k.format() == r.format() && k.bytes() == r.bytes());
+        });
+        if (known == res.end())
             res.push_back(std::move(r));
+        else if (r.lineCount() > known->lineCount()) // the later checks go by line counts: the better read stands
+            *known = std::move(r);
+    }
 }
 
 // The upright and the 90-degree scan, up to maxSymbols (0: no limit), each also over the matrix rows for the
@@ -469,6 +544,7 @@ Results ScanDiagonally(const std::vector<std::unique_ptr<RowReader>>& readers, c
             return {};
         ThresholdBinarizer bitmap(turned.image(), 127);
         res = ScanBothWays(readers, bitmap, opts, maxSymbols);
+        DropWeakerOverlaps(res);
         for (auto& r : res) {
             auto points = r.position();
             for (auto& p : points) p = turned.toSource(p);
@@ -504,9 +580,46 @@ bool IsLeftHalfOf(const Result& upce, const Result& ean13)
            std::equal(e.begin() + 1, e.begin() + 7, u.begin() + 1) && u[7] == e[0];
 }
 
+bool IsEANOrUPC(const Result& r)
+{
+    return r.format() == BarcodeFormat::EAN13 || r.format() == BarcodeFormat::UPCA ||
+           r.format() == BarcodeFormat::EAN8 || r.format() == BarcodeFormat::UPCE;
+}
+
 bool ScansDiagonally(const ReaderOptions& opts)
 {
     return opts.scanRotated() && opts.thoroughSearch() && !opts.pureSymbol();
+}
+
+constexpr long long MAX_SHARPENED_PIXELS = 1 << 22;
+
+// When no linear symbol was found at all, the EAN/UPC decoder scans a sharpened copy of the image both ways (blurred
+// photos of small symbols, which are mostly EAN-13 on goods).
+void AddSharpenedEANResults(const std::vector<std::unique_ptr<RowReader>>& readers, const BinaryBitmap& image,
+                            const ReaderOptions& opts, int maxSymbols, Results& res)
+{
+    if (std::none_of(readers.begin(), readers.end(),
+                     [](auto& r) { return dynamic_cast<const MultiUPCEANReader*>(r.get()) != nullptr; }))
+        return;
+    // (a copy and its blur take 4 bytes a pixel: a large image leaves the search to its downscaled layers)
+    if (image.width() < 3 || image.height() < 3 ||
+        static_cast<long long>(image.width()) * image.height() > MAX_SHARPENED_PIXELS)
+        return;
+    std::vector<std::unique_ptr<RowReader>> eanReader;
+    eanReader.push_back(std::make_unique<MultiUPCEANReader>(opts));
+    SharpenedImage sharpened(image.buffer());
+    // a stronger sharpening only when the gentle one found nothing
+    for (int amount : {1, 2}) {
+        HybridBinarizer bitmap(sharpened.image(amount));
+        bool found = false;
+        for (auto& r : ScanBothWays(eanReader, bitmap, opts, maxSymbols))
+            // sharpening also makes bars of other patterns: one line more than elsewhere is asked for
+            if (IsEANOrUPC(r) && !MayBeHalfAnEAN13(r) && r.lineCount() > opts.minLineMatches()) {
+                res.push_back(std::move(r));
+                found = true;
+            }
+        if (found) break;
+    }
 }
 
 // Both scans, and the diagonal one when they found nothing or only what may be halves of an EAN-13.
@@ -526,12 +639,15 @@ Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, cons
                            HaveIntersectingBoundingBoxes(known.position(), r.position());
                 }))
                 res.push_back(std::move(r));
-        DropHalvesOfEAN13(res);
-        if (maxSymbols && std::ssize(res) > maxSymbols) res.resize(maxSymbols);
-    } else {
-        DropHalvesOfEAN13(res);
     }
+    if (ScansDiagonally(opts) && !image.inverted() && res.empty())
+        AddSharpenedEANResults(readers, image, opts, maxSymbols, res);
     if (res.empty()) res = ScanGreyRows(readers, image, opts, maxSymbols);
+    DropHalvesOfEAN13(res);
+    // The scans over the matrix rows and in other directions each resolve the overlaps of their own results; a
+    // blurred row may read a wrong EAN/UPC symbol on a line or two of one that other rows read right on many.
+    DropWeakerOverlaps(res, IsEANOrUPC);
+    if (maxSymbols && std::ssize(res) > maxSymbols) res.resize(maxSymbols);
     return res;
 }
 
@@ -543,6 +659,22 @@ void DropHalvesOfEAN13(Results& res)
         return MayBeHalfAnEAN13(r) &&
                std::any_of(res.begin(), res.end(), [&r](const Result& e) { return IsLeftHalfOf(r, e); });
     });
+}
+
+bool IsEANReadAgainOrMisread(const Result& r, const Result& known)
+{
+    if (!IsEANOrUPC(r) || !IsEANOrUPC(known)) return false;
+    const bool same = r.format() == known.format() && r.bytes() == known.bytes();
+    if (!same && known.lineCount() <= r.lineCount()) return false;
+    if (HaveIntersectingBoundingBoxes(r.position(), known.position())) return true;
+    const int turn = std::abs(r.orientation() - known.orientation()) % 180;
+    if (std::min(turn, 180 - turn) > 10) return false;
+    const auto& k = known.position();
+    const PointF along = PointF(k.topRight() - k.topLeft());
+    const double length = std::sqrt(dot(along, along));
+    if (length == 0) return false;
+    const PointF offset = PointF(Center(r.position()) - Center(k));
+    return std::abs(cross(along, offset)) / length < length / 4 && std::abs(dot(along, offset)) / length < length / 2;
 }
 
 Result Reader::decode(const BinaryBitmap& image) const

@@ -34,4 +34,10 @@ public:
 /// guard and the bar behind it, is a valid UPC-E symbol of number system 1, and rows across a tilted EAN-13 read it.
 void DropHalvesOfEAN13(Results& results);
 
+/// Whether the EAN/UPC result r is another read of the EAN/UPC result `known`, or a misread of it (another text,
+/// read on fewer lines): their positions overlap, or r runs along known's lines, across them less than a quarter of
+/// their length from its centre. The lines of a tilted symbol, and those of a smaller layer, cover only part of it,
+/// and a few blurred lines of the rest may read wrong digits that pass the check digit.
+bool IsEANReadAgainOrMisread(const Result& r, const Result& known);
+
 } // namespace Ormix::OneD

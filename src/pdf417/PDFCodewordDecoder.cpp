@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Ormix::Pdf417 {
 
@@ -59,32 +61,72 @@ int SampleBitCounts(const std::array<int, 8>& moduleBitCount)
     return result;
 }
 
-int ClosestDecodedValue(const std::array<int, 8>& moduleBitCount)
+// The patterns grouped by the widths of their first two elements (1..6 modules each), so that the search below
+// visits the groups nearest first and stops where even the first two elements differ more than the best match.
+struct PatternGroups
+{
+    static constexpr int MAX_WIDTH = 6;
+    std::array<std::vector<int>, MAX_WIDTH * MAX_WIDTH> members; // pattern indices, ascending
+};
+
+const PatternGroups& Groups()
+{
+    static const PatternGroups groups = [] {
+        PatternGroups g;
+        const auto& table = Ratios();
+        for (int j = 0; j < PATTERN_COUNT; ++j) {
+            int w0 = static_cast<int>(table[j][0] * 17 + 0.5f), w1 = static_cast<int>(table[j][1] * 17 + 0.5f);
+            g.members[(w0 - 1) * PatternGroups::MAX_WIDTH + (w1 - 1)].push_back(j);
+        }
+        return g;
+    }();
+    return groups;
+}
+
+} // namespace
+
+// The squared error only grows with each element added, so a group whose first two elements already exceed the
+// best error holds no better pattern.
+int CodewordDecoder::ClosestDecodedValue(const std::array<int, 8>& moduleBitCount)
 {
     int sum = 0;
     for (int w : moduleBitCount) sum += w;
     std::array<float, 8> ratios{};
     if (sum > 1)
         for (int i = 0; i < 8; ++i) ratios[i] = static_cast<float>(moduleBitCount[i]) / static_cast<float>(sum);
+
+    const auto& table = Ratios();
+    const auto& groups = Groups();
+    constexpr int GROUPS = PatternGroups::MAX_WIDTH * PatternGroups::MAX_WIDTH;
+    std::array<std::pair<float, int>, GROUPS> order;
+    for (int g = 0; g < GROUPS; ++g) {
+        float d0 = static_cast<float>(g / PatternGroups::MAX_WIDTH + 1) / 17.f - ratios[0];
+        float d1 = static_cast<float>(g % PatternGroups::MAX_WIDTH + 1) / 17.f - ratios[1];
+        float bound = 0;
+        bound += d0 * d0;
+        bound += d1 * d1;
+        order[g] = {bound, g};
+    }
+    std::sort(order.begin(), order.end());
+
     float best = std::numeric_limits<float>::max();
     int bestIndex = -1;
-    const auto& table = Ratios();
-    for (int j = 0; j < PATTERN_COUNT; ++j) {
-        float error = 0;
-        for (int k = 0; k < 8; ++k) {
-            float diff = table[j][k] - ratios[k];
-            error += diff * diff;
-            if (error >= best) break;
-        }
-        if (error < best) {
-            best = error;
-            bestIndex = j;
+    for (auto [bound, g] : order) {
+        if (bound > best) break;
+        for (int j : groups.members[g]) {
+            float error = 0;
+            for (int k = 0; k < 8 && error <= best; ++k) {
+                float diff = table[j][k] - ratios[k];
+                error += diff * diff;
+            }
+            if (error < best || (error == best && j < bestIndex)) {
+                best = error;
+                bestIndex = j;
+            }
         }
     }
     return bestIndex < 0 ? 0 : SYMBOL_TABLE[bestIndex] + 0x10000;
 }
-
-} // namespace
 
 int CodewordDecoder::GetDecodedValue(const std::array<int, 8>& moduleBitCount)
 {

@@ -17,6 +17,10 @@ public:
     /// sampled pattern when it is a codeword, else the closest table pattern.
     static int GetDecodedValue(const std::array<int, 8>& moduleBitCount);
 
+    /// The table pattern nearest (least squares) to the run widths as fractions of their sum; the first in table
+    /// order among equally near ones.
+    static int ClosestDecodedValue(const std::array<int, 8>& moduleBitCount);
+
     /// The codeword 0 .. 928 of a pattern, or -1.
     static int GetCodeword(int symbol);
 };

@@ -33,6 +33,8 @@ namespace {
 
 constexpr FixedPattern<8, 17> START_PATTERN = {8, 1, 1, 1, 1, 1, 1, 3};
 constexpr int UPRIGHT_PIXEL_BUDGET = 6'000'000; // per read call
+constexpr int MIN_PIXEL_BUDGET = 2'000'000;     // on the smallest pictures
+constexpr long long BUDGET_PER_PIXEL = 10;      // in between; the levelling from fitted edges may take half
 constexpr int MAX_SYMBOL_MODULES = 17 * 34 + 1; // 30 data columns, row indicators, start and stop pattern
 using Runs = std::array<PatternType, 8>;
 
@@ -242,20 +244,174 @@ bool TraceEdge(const BitMatrix& bits, PointF corner, PointF right, PointF out, d
     return IsPlausible(end);
 }
 
+// A straight edge of a symbol: from origin along direction, as far as extent.
+struct EdgeLine
+{
+    PointF origin, direction;
+    double extent = 0;
+};
+
+// The straight lines a long edge of a symbol may follow from near the start pattern's outer corner (a perspective
+// view keeps it straight), at whatever slope against the start pattern: within 55 degrees of `right` and a few
+// modules of the corner. A line's score is the black samples in a band just inside the symbol less those in a band
+// just outside; its extent is where the black inside ends (a gap no row has).
+class EdgeProbe
+{
+public:
+    static constexpr int ANGLES = 75; // coarse angles from -55 degrees in steps of 1.5
+    static constexpr double angle(int i) { return -55 + 1.5 * i; }
+
+    EdgeProbe(const BitMatrix& bits, PointF corner, PointF right, PointF out, double moduleSize)
+        : _bits(bits), _corner(corner), _right(right), _out(out), _moduleSize(moduleSize),
+          _tStep(std::max(1.0, moduleSize / 2))
+    {
+        for (int i = 0; i < ANGLES; ++i) {
+            _best[i] = -1e9;
+            for (double o = -6; o <= 6; o += 1) {
+                double s = score(angle(i), o, 40 * moduleSize, nullptr);
+                if (s > _best[i]) {
+                    _best[i] = s;
+                    _offset[i] = o;
+                }
+            }
+        }
+    }
+
+    // The points sampled so far (each a few pixel lookups).
+    int samples() const { return _samples; }
+
+    // The score over the first 40 modules at coarse angle i (its best offset); enough for an edge or not.
+    double coarseScore(int i) const { return _best[i]; }
+    bool plausible(int i) const { return _best[i] > 0.1 * 38 * _moduleSize / _tStep; }
+
+    // The line refined around coarse angle i over the edge's whole length (the most evidence, not the densest
+    // start); false when it is too short for a symbol.
+    bool refine(int i, EdgeLine& line) const
+    {
+        const double maxLength = MAX_SYMBOL_MODULES * _moduleSize;
+        double best = -1e9, bestAngle = angle(i), bestOffset = _offset[i];
+        for (double a = angle(i) - 1.5; a <= angle(i) + 1.5; a += 0.25)
+            for (double o = _offset[i] - 1; o <= _offset[i] + 1; o += 0.5) {
+                double s = score(a, o, maxLength, nullptr);
+                if (s > best) {
+                    best = s;
+                    bestAngle = a;
+                    bestOffset = o;
+                }
+            }
+        line.direction = direction(bestAngle);
+        line.origin = _corner + bestOffset * _moduleSize * _out;
+        score(bestAngle, bestOffset, maxLength, &line.extent);
+        line.extent += _tStep;
+        return line.extent >= 34 * _moduleSize;
+    }
+
+private:
+    PointF direction(double degrees) const
+    {
+        constexpr double DEG = 3.14159265358979323846 / 180;
+        return std::cos(degrees * DEG) * _right + std::sin(degrees * DEG) * _out;
+    }
+
+    // Along the line through corner + offset modules * out, up to `length` or the end of the black inside.
+    double score(double degrees, double offset, double length, double* extent) const
+    {
+        auto blackAt = [&](PointF p) { return _bits.isIn(p) && _bits.get(p); };
+        const PointF dir = direction(degrees), in = _moduleSize * _out;
+        const PointF origin = _corner + offset * in;
+        const double maxGap = 12 * _moduleSize;
+        int inside = 0, outside = 0;
+        double lastBlack = 0;
+        for (double t = 2 * _moduleSize; t < length && t - lastBlack < maxGap; t += _tStep) {
+            ++_samples;
+            PointF p = origin + t * dir;
+            bool black = blackAt(p - in) || blackAt(p - 2 * in) || blackAt(p - 3 * in);
+            if (black) lastBlack = t;
+            inside += black;
+            outside += blackAt(p + in) || blackAt(p + 2 * in);
+        }
+        if (extent) *extent = lastBlack;
+        return static_cast<double>(inside - outside);
+    }
+
+    const BitMatrix& _bits;
+    PointF _corner, _right, _out;
+    double _moduleSize, _tStep;
+    std::array<double, ANGLES> _best{}, _offset{};
+    mutable int _samples = 0;
+};
+
+// The top and bottom edges of a symbol from its start pattern's outer corners: the pair of lines with the most
+// evidence that slope alike (a perspective view makes them converge, by far less than they may slope against the
+// start pattern); false when there is no such pair. The samples taken are charged to budget, like pixels resampled.
+bool FitEdgeLines(const BitMatrix& bits, PointF tl, PointF bl, PointF right, PointF down, double moduleSize,
+                  EdgeLine& top, EdgeLine& bottom, int& budget)
+{
+    constexpr int MAX_CONVERGENCE = 10; // coarse steps: 15 degrees
+    EdgeProbe upper(bits, tl, right, -1 * down, moduleSize), lower(bits, bl, right, down, moduleSize);
+    int bestTop = -1, bestBottom = -1;
+    double best = -1e9;
+    for (int i = 0; i < EdgeProbe::ANGLES; ++i) {
+        if (!upper.plausible(i)) continue;
+        // The top edge's angle turns towards -down, the bottom's towards down: the same slope is the mirrored index.
+        int mirrored = EdgeProbe::ANGLES - 1 - i;
+        for (int j = std::max(0, mirrored - MAX_CONVERGENCE);
+             j <= std::min(EdgeProbe::ANGLES - 1, mirrored + MAX_CONVERGENCE); ++j)
+            if (lower.plausible(j) && upper.coarseScore(i) + lower.coarseScore(j) > best) {
+                best = upper.coarseScore(i) + lower.coarseScore(j);
+                bestTop = i;
+                bestBottom = j;
+            }
+    }
+    bool found = bestTop >= 0 && upper.refine(bestTop, top) && lower.refine(bestBottom, bottom);
+    budget = std::max(0, budget - upper.samples() - lower.samples());
+    return found && budget > 0;
+}
+
+// How far the start pattern's wide bar goes on beyond a corner the detector found (its rows near the ends may not
+// have matched): the distance along `along` that its middle stays black, at most `limit`.
+double BarExtension(const BitMatrix& bits, PointF corner, PointF inner, PointF along, double limit)
+{
+    PointF middle = corner + (4.0 / 17) * (inner - corner);
+    PointF halfBar = (2.0 / 17) * (inner - corner);
+    auto blackAt = [&](PointF p) { return bits.isIn(p) && bits.get(p); };
+    double last = 0;
+    for (double s = 1; s <= limit && s - last <= 2; s += 1) {
+        PointF p = middle + s * along;
+        if (blackAt(p) || blackAt(p - halfBar) || blackAt(p + halfBar)) last = s;
+    }
+    return last;
+}
+
 // Reads a symbol once more from its levelled copy; an empty result when that does not decode. The outer corners
-// of the stop pattern found there (or estimated from the symbol width) go to stopCorners, in the detector's
-// matrix.
+// of the start pattern found there and of the stop pattern (or estimated from the symbol width) go to corners
+// (start top, start bottom, stop top, stop bottom), in the detector's matrix.
 DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& detected, const Detector::Vertices& v,
-                            int& budget, std::array<PointF, 2>& stopCorners)
+                            int& budget, int& fitBudget, std::array<PointF, 4>& corners)
 {
     const BitMatrix& bits = *detected.bits;
     UprightFrame frame;
+    // The outer corners of a stop pattern the levelled copy showed, in the detector's matrix, read or not.
+    bool stopInFrame = false, looseWidths = false;
+    std::array<PointF, 2> frameStop;
     auto decode = [&](const BitMatrix& upright) -> DecoderResult {
         auto found = Detector::Detect(upright, false, false);
         if (found.points.empty() || found.rotation != 0) return {};
         const auto& up = found.points.front();
-        auto res = ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
-                                           GetMaxCodewordWidth(up));
+        // A levelling from fitted edges leaves the codewords' widths uneven along the rows: accept a wider range
+        // than the start pattern's width there.
+        auto res = looseWidths
+                       ? ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up) * 2 / 3,
+                                                 GetMaxCodewordWidth(up) * 4 / 3)
+                       : ScanningDecoder::Decode(upright, up[4], up[5], up[6], up[7], GetMinCodewordWidth(up),
+                                                 GetMaxCodewordWidth(up));
+        // A stop pattern over most of the start pattern's height, not a look-alike in a few rows of data.
+        if (up[2] != nullptr && up[3] != nullptr &&
+            up[3].value().y - up[2].value().y >= 0.5 * (up[1].value().y - up[0].value().y)) {
+            stopInFrame = true;
+            for (int i : {0, 1})
+                frameStop[i] = frame.toSource(PointF(up[2 + i].value()) + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
+        }
         if (!res.isValid()) return {};
         auto extra = std::dynamic_pointer_cast<DecoderResultExtra>(res.extra());
         for (int i : {0, 1}) {
@@ -263,7 +419,8 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
                             : extra && extra->symbolWidthEstimate > 0
                                 ? PointF(up[i].value()) + PointF(extra->symbolWidthEstimate, 0)
                                 : PointF(upright.width() - 1, up[i].value().y);
-            stopCorners[i] = frame.toSource(corner + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
+            corners[2 + i] = frame.toSource(corner + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
+            corners[i] = frame.toSource(PointF(up[i].value()) + PointF(0.5, 0.5)) - PointF(0.5, 0.5);
         }
         return res;
     };
@@ -307,15 +464,69 @@ DecoderResult DecodeUpright(const BinaryBitmap& image, const Detector::Result& d
     auto down = normalized(bl - tl);
     PointF right(down.y, -down.x);
     PointF tr, br;
-    if (!TraceEdge(bits, tl, right, -1 * down, moduleSize, tr) || !TraceEdge(bits, bl, right, down, moduleSize, br))
-        return {};
-    traced[2] = ResultPoint(tr);
-    traced[3] = ResultPoint(br);
-    return attempt(traced, 0);
+    if (TraceEdge(bits, tl, right, -1 * down, moduleSize, tr) && TraceEdge(bits, bl, right, down, moduleSize, br)) {
+        traced[2] = ResultPoint(tr);
+        traced[3] = ResultPoint(br);
+        auto res = attempt(traced, 0);
+        if (res.isValid() || budget <= 0) return res;
+    }
+    // Rows far off the start pattern's normal (a strong perspective): each edge as one straight line, from the
+    // ends of the start pattern's wide bar.
+    if (v[5] == nullptr) return {};
+    {
+        double limit = std::max(8 * moduleSize, distance(tl, bl) / 2);
+        double up = BarExtension(bits, tl, v[4].value(), -1 * down, limit);
+        double below = BarExtension(bits, bl, v[5].value(), down, limit);
+        for (int i : {0, 4}) traced[i] = ResultPoint(PointF(v[i].value()) - up * down);
+        for (int i : {1, 5}) traced[i] = ResultPoint(PointF(v[i].value()) + below * down);
+        tl = traced[0].value();
+        bl = traced[1].value();
+    }
+    // This search and its levelled copies draw on a share of the budget of their own: on a picture of many
+    // candidates it may not take all.
+    if (fitBudget <= 0) return {};
+    struct Share
+    {
+        int &budget, &share;
+        const int outer, start;
+        ~Share()
+        {
+            int used = start - budget;
+            share -= used;
+            budget = outer - used;
+        }
+    } slice{budget, fitBudget, budget, std::min(budget, fitBudget)};
+    budget = slice.start;
+    looseWidths = true;
+    // The edges end together at the far side; the longer one is the one less hidden by noise or clutter there.
+    EdgeLine top, bottom;
+    if (!FitEdgeLines(bits, tl, bl, right, down, moduleSize, top, bottom, budget)) return {};
+    // Each edge to its own end, then (when one end looks hidden) both to the longer one's; each time once more
+    // with the far corners of a stop pattern the levelled copy shows, which the perspective of the first
+    // levelling may not have placed right.
+    const double longer = std::max(top.extent, bottom.extent);
+    for (bool same : {false, true}) {
+        if (same && std::min(top.extent, bottom.extent) > 0.95 * longer) break;
+        tr = top.origin + (same ? longer : top.extent) * top.direction;
+        br = bottom.origin + (same ? longer : bottom.extent) * bottom.direction;
+        if (!IsPlausible(tr) || !IsPlausible(br)) return {};
+        traced[2] = ResultPoint(tr);
+        traced[3] = ResultPoint(br);
+        stopInFrame = false;
+        auto res = attempt(traced, 0);
+        if (res.isValid() || budget <= 0) return res;
+        if (stopInFrame && IsPlausible(frameStop[0]) && IsPlausible(frameStop[1])) {
+            traced[2] = ResultPoint(frameStop[0]);
+            traced[3] = ResultPoint(frameStop[1]);
+            res = attempt(traced, 0);
+            if (res.isValid() || budget <= 0) return res;
+        }
+    }
+    return {};
 }
 
 void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected, bool multiple, bool reportErrors,
-                    int& uprightBudget, Results& results)
+                    int& uprightBudget, int& fitBudget, Results& results)
 {
     const BitMatrix& bits = *detected.bits;
     const int W = bits.width(), H = bits.height();
@@ -333,10 +544,20 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         }
     };
 
+    // The symbols read from a levelled copy: a tilted or sheared start pattern may have been found in pieces, one
+    // candidate each, and the pieces within a symbol read already are not read again.
+    std::vector<QuadrilateralF> levelledSymbols;
+    auto withinLevelled = [&](const Detector::Vertices& v) {
+        return v[0] != nullptr && v[1] != nullptr &&
+               std::any_of(levelledSymbols.begin(), levelledSymbols.end(), [&](const QuadrilateralF& q) {
+                   return IsInside(PointF(v[0].value()), q) && IsInside(PointF(v[1].value()), q);
+               });
+    };
     for (const auto& points : detected.points) {
+        if (withinLevelled(points)) continue;
         auto decoderResult = ScanningDecoder::Decode(bits, points[4], points[5], points[6], points[7],
                                                      GetMinCodewordWidth(points), GetMaxCodewordWidth(points));
-        std::array<PointF, 2> levelledStop;
+        std::array<PointF, 4> levelledCorners;
         bool levelled = false;
         bool withoutStop = false;
         if (!decoderResult.isValid() && points[6] != nullptr && points[7] != nullptr) {
@@ -353,7 +574,7 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         }
         if (!decoderResult.isValid() && uprightBudget > 0) {
             // A tilted or distorted symbol: read it once more with its rows levelled.
-            auto second = DecodeUpright(image, detected, points, uprightBudget, levelledStop);
+            auto second = DecodeUpright(image, detected, points, uprightBudget, fitBudget, levelledCorners);
             if (second.isValid()) {
                 decoderResult = std::move(second);
                 levelled = true;
@@ -364,21 +585,31 @@ void DecodeDetected(const BinaryBitmap& image, const Detector::Result& detected,
         auto point = [&](int i) {
             return PointI(static_cast<int>(points[i].value().x), static_cast<int>(points[i].value().y));
         };
+        auto clamped = [&](PointF p) {
+            return PointI(std::clamp(static_cast<int>(p.x), 0, W - 1), std::clamp(static_cast<int>(p.y), 0, H - 1));
+        };
+        // A levelled symbol's start pattern where its levelled copy showed it (the candidate may be a piece of it).
+        auto startCorner = [&](int i) {
+            return levelled && IsPlausible(levelledCorners[i]) ? clamped(levelledCorners[i]) : point(i);
+        };
         // A stop pattern that was not found: its corner follows from the symbol width the decoder measured, or,
         // without that (a failed symbol), from the image edge, which is where the decoder took that side from.
         auto stopCorner = [&](int i) {
             if (points[i] != nullptr && !withoutStop) return point(i);
             if (levelled) {
-                auto p = levelledStop[i - 2];
+                auto p = levelledCorners[i];
                 if (!IsPlausible(p)) p = PointF(W - 1, point(i - 2).y);
-                return PointI(std::clamp(static_cast<int>(p.x), 0, W - 1), std::clamp(static_cast<int>(p.y), 0, H - 1));
+                return clamped(p);
             }
             auto start = point(i - 2);
             auto extra = std::dynamic_pointer_cast<DecoderResultExtra>(decoderResult.extra());
             int x = extra && extra->symbolWidthEstimate > 0 ? start.x + extra->symbolWidthEstimate : W - 1;
             return PointI(std::clamp(x, 0, W - 1), std::clamp(start.y, 0, H - 1));
         };
-        Position position(rotate(point(0)), rotate(stopCorner(2)), rotate(stopCorner(3)), rotate(point(1)));
+        if (levelled)
+            levelledSymbols.emplace_back(PointF(startCorner(0)), PointF(stopCorner(2)), PointF(stopCorner(3)),
+                                         PointF(startCorner(1)));
+        Position position(rotate(startCorner(0)), rotate(stopCorner(2)), rotate(stopCorner(3)), rotate(startCorner(1)));
         results.emplace_back(std::move(decoderResult), std::move(position), BarcodeFormat::PDF417);
         if (!multiple) break;
     }
@@ -389,13 +620,18 @@ Results DoDecode(const BinaryBitmap& image, bool multiple, bool scanRotated, boo
     Results results;
     // Levelled re-reads (each one a resampled copy) cost far more than a plain one: a picture full of
     // start-pattern-like candidates gets a few of them, not one per candidate.
-    int uprightBudget = UPRIGHT_PIXEL_BUDGET;
+    // The budget follows the picture's size (a small picture holds few symbols), up to a ceiling.
+    long long pixels = static_cast<long long>(image.width()) * image.height();
+    int uprightBudget = static_cast<int>(
+        std::clamp(BUDGET_PER_PIXEL * pixels, static_cast<long long>(MIN_PIXEL_BUDGET), 1LL * UPRIGHT_PIXEL_BUDGET));
+    int fitBudget = uprightBudget / 2;
     if (multiple) {
         for (const auto& detected : Detector::DetectAll(image, scanRotated))
-            DecodeDetected(image, detected, true, reportErrors, uprightBudget, results);
+            DecodeDetected(image, detected, true, reportErrors, uprightBudget, fitBudget, results);
     } else {
         auto detected = Detector::Detect(image, false, scanRotated);
-        if (!detected.points.empty()) DecodeDetected(image, detected, false, reportErrors, uprightBudget, results);
+        if (!detected.points.empty())
+            DecodeDetected(image, detected, false, reportErrors, uprightBudget, fitBudget, results);
     }
     return results;
 }

@@ -525,7 +525,13 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, Po
     return SampleGrid(image, dim, dim, bestPT);
 }
 
-DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
+namespace {
+
+// The format information of the rMQR symbol around finder fp and the frame of the finder (module to image) in
+// the orientation whose format bits read best, among those where at most timingErrors of the four timing modules
+// right of the finder read wrong; bitErrors of 255 when no orientation fits.
+std::pair<FormatInformation, PerspectiveTransform> LocateRMQRFormat(const BitMatrix& image, const ConcentricPattern& fp,
+                                                                    PointF ringStretch, int timingErrors = 0)
 {
     auto ringQuad = FindConcentricPatternCorners(image, PointF(fp), fp.size, 2);
     if (!ringQuad) return {};
@@ -550,9 +556,9 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
         auto mod2Pix = PerspectiveTransform(moduleQuad, quad);
         if (!mod2Pix.isValid()) continue;
         // the top timing row right of the finder starts black, white, black, white
-        if (moduleValue(mod2Pix, {8, 0}) != 1 || moduleValue(mod2Pix, {9, 0}) != 0 ||
-            moduleValue(mod2Pix, {10, 0}) != 1 || moduleValue(mod2Pix, {11, 0}) != 0)
-            continue;
+        int wrong = (moduleValue(mod2Pix, {8, 0}) != 1) + (moduleValue(mod2Pix, {9, 0}) != 0) +
+                    (moduleValue(mod2Pix, {10, 0}) != 1) + (moduleValue(mod2Pix, {11, 0}) != 0);
+        if (wrong > timingErrors) continue;
         std::uint32_t formatInfoBits = 0;
         for (auto c : formatInfoCoords) formatInfoBits = formatInfoBits << 1 | (moduleValue(mod2Pix, c) == 1 ? 1 : 0);
         auto fi = FormatInformation::DecodeRMQR(formatInfoBits, 0);
@@ -561,6 +567,16 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
             bestPT = mod2Pix;
         }
     }
+    return {bestFI, bestPT};
+}
+
+} // namespace
+
+DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
+{
+    const auto located = LocateRMQRFormat(image, fp, ringStretch);
+    const auto& bestFI = located.first;
+    const auto& bestPT = located.second;
     if (bestFI.bitErrors >= 4) return {};
 
     auto [w, h] = Version::SymbolSize(bestFI.versionNumber, Type::rMQR);
@@ -615,6 +631,276 @@ DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, P
         rois.push_back({x0, x1, 0, h, PerspectiveTransform(src, QuadrilateralF(l.top, r.top, r.bottom, l.bottom))});
     }
     return SampleGrid(image, w, h, rois);
+}
+
+namespace {
+
+// Whether module column c of the top (or bottom) edge row of a w x h rMQR symbol is dark: the finder (and, below
+// it in taller symbols, the bottom-left corner pattern), the alternating timing modules, dark at even columns,
+// joined to three dark modules at each alignment column, and the corner pattern (top) or sub-finder (bottom) at
+// the right end.
+bool RMQREdgeModuleIsDark(int c, int w, int h, bool top, const std::vector<int>& alignment)
+{
+    int left = top || h == 7 ? 7 : 3; // dark columns at the left end
+    if (c < left) return true;
+    if (c >= w - (top ? 3 : 5)) return true;
+    for (int a : alignment)
+        if (std::abs(c - a) <= 1) return true;
+    return c % 2 == 0;
+}
+
+// The module centres of one edge row of an rMQR symbol, columns c0 to c1 - 1, traced from the predicted centre
+// `start` of column c0 and the module step `step` along the row, with `outward` pointing away from the symbol.
+// Each dark module's outer border (facing the quiet zone) corrects the position across the row, by at most a
+// third of a module at a time, and a fit of the last colour changes along the row the position along it and
+// the module length; the direction follows the corrected centres of the last columns, so that the trace
+// follows foreshortening and bending. Empty when the row is lost: fewer than half the expected edges found.
+template <typename IsDark>
+std::vector<PointF> TraceRMQREdgeRow(const BitMatrix& image, PointF start, PointF step, PointF outward, int c0, int c1,
+                                     IsDark isDark)
+{
+    auto black = [&](PointF q) { return IsPlausible(q) && image.isIn(q) && image.get(q); };
+    constexpr std::size_t WINDOW = 8; // colour changes in the fit along the row, and columns in the direction's
+    std::vector<PointF> centres;
+    centres.reserve(c1 - c0);
+    struct Edge
+    {
+        int c;
+        PointF p;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(WINDOW + 1);
+    int expectedEdges = 0, foundEdges = 0, expectedBorders = 0, foundBorders = 0;
+    double ms = length(step);
+    PointF u = step / ms;
+    PointF p = start;
+    for (int c = c0; c < c1; ++c) {
+        if (!(ms >= 0.8 && ms < 1e4) || !IsPlausible(p) || !image.isIn(p)) return {};
+        PointF n(-u.y, u.x);
+        if (dot(n, outward) < 0) n = -n;
+        if (isDark(c)) {
+            // the outer border: the first dark-to-light change outward from inside the row
+            ++expectedBorders;
+            double from = -0.6 * ms, to = 1.3 * ms;
+            std::optional<double> border;
+            bool wasBlack = black(p + from * n);
+            for (double t = from + 0.5; t <= to; t += 0.5) {
+                bool b = black(p + t * n);
+                if (wasBlack && !b && !black(p + (t + 0.5 * ms) * n)) {
+                    border = t - 0.25;
+                    break;
+                }
+                wasBlack = b;
+            }
+            if (border) {
+                ++foundBorders;
+                p += std::clamp(*border - 0.5 * ms, -ms / 3, ms / 3) * n;
+            }
+        }
+        if (c > c0 && isDark(c) != isDark(c - 1)) {
+            // the change between columns c - 1 and c, nearest to its predicted place
+            ++expectedEdges;
+            PointF boundary = p - 0.5 * ms * u;
+            std::optional<double> best;
+            for (double t = 0; t <= 0.7 * ms && !best; t += 0.5)
+                for (double s : {t, -t})
+                    if (black(boundary + (s - 0.25) * u) == isDark(c - 1) &&
+                        black(boundary + (s + 0.25) * u) == isDark(c)) {
+                        best = s;
+                        break;
+                    }
+            if (best) {
+                ++foundEdges;
+                edges.push_back({c, boundary + *best * u});
+                if (edges.size() > WINDOW) edges.erase(edges.begin());
+            }
+        }
+        // Blur and noise shift single edges: at the start of each longer dark run (alignment and corner
+        // patterns), find the dark run of about that length nearest to the prediction and start over from it,
+        // which takes back a slip of whole modules.
+        int run = 0;
+        while (c + run < c1 && isDark(c + run)) ++run;
+        if (c > c0 && run >= 3 && !isDark(c - 1)) {
+            PointF from = p - (0.5 + 2.5) * ms * u;
+            std::optional<double> runStart, best;
+            bool wasBlack = black(from);
+            double limit = (5 + run) * ms;
+            for (double t = 0.5; t <= limit; t += 0.5) {
+                bool b = black(from + t * u);
+                if (b && !wasBlack) runStart = t;
+                if (!b && wasBlack && runStart) {
+                    double len = t - *runStart;
+                    double offset = *runStart - 2.5 * ms;
+                    if (len > (run - 0.6) * ms && len < (run + 0.6) * ms &&
+                        (!best || std::abs(offset) < std::abs(*best)))
+                        best = offset;
+                }
+                wasBlack = b;
+            }
+            if (best && std::abs(*best) > 0.5 * ms) {
+                p += *best * u;
+                edges.clear();
+                edges.push_back({c, p - 0.5 * ms * u});
+            }
+        }
+        // along the row: the centre half a module past the fitted boundary of column c
+        if (edges.size() >= 3 && edges.back().c - edges.front().c >= 3) {
+            // least squares fit of the edges' offsets along the row, o(x) = a + b x, x the column coordinate
+            // relative to the centre of column c
+            double sx = 0, sxx = 0, so = 0, sxo = 0;
+            for (const auto& e : edges) {
+                double x = e.c - (c + 0.5), o = dot(e.p - p, u);
+                sx += x;
+                sxx += x * x;
+                so += o;
+                sxo += x * o;
+            }
+            double m = static_cast<double>(edges.size());
+            double b = (m * sxo - sx * so) / (m * sxx - sx * sx);
+            double a = (so - sx * b) / m;
+            if (b > 0.5 * ms && b < 2 * ms) {
+                ms = b;
+                p += a * u;
+            }
+        } else if (!edges.empty() && edges.back().c == c) {
+            p += dot(edges.back().p + 0.5 * ms * u - p, u) * u;
+        }
+        centres.push_back(p);
+        // the direction from the centres of the last columns
+        std::size_t back = std::min<std::size_t>(WINDOW, centres.size() - 1);
+        if (back >= 2) {
+            PointF d = centres.back() - centres[centres.size() - 1 - back];
+            if (length(d) > 0) u = d / length(d);
+        }
+        p += ms * u;
+    }
+    if (2 * foundEdges < expectedEdges || 2 * foundBorders < expectedBorders) return {};
+    return centres;
+}
+
+} // namespace
+
+DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch)
+{
+    // one of the four timing modules checked right of the finder may read wrong here: under perspective the
+    // finder's frame misses them first
+    const auto located = LocateRMQRFormat(image, fp, ringStretch, 1);
+    const auto& fi = located.first;
+    const auto& mod2Pix = located.second;
+    if (fi.bitErrors >= 4) return {};
+    const auto size = Version::SymbolSize(fi.versionNumber, Type::rMQR);
+    const int w = size.x, h = size.y;
+    if (w == 0) return {};
+    const auto& alignment = Version::rMQR(fi.versionNumber)->alignmentCenters();
+
+    // Each row starts inside the finder (or the bottom-left corner pattern), where the frame of the finder is
+    // still accurate. The bottom row of a taller symbol starts at its corner pattern, located by its light centre.
+    auto trace = [&](bool top) {
+        double y = top ? 0.5 : h - 0.5;
+        int c0 = top || h == 7 ? 3 : 0;
+        PointF start = mod2Pix(PointF(c0 + 0.5, y));
+        if (!top && h > 7) {
+            PointF estimate = mod2Pix(PointF(1.5, h - 1.5));
+            if (auto centre = FindAlignmentRingCentre(image, fp.size / 7.0, estimate)) start += *centre - estimate;
+        }
+        PointF step = mod2Pix(PointF(c0 + 1.5, y)) - mod2Pix(PointF(c0 + 0.5, y));
+        PointF out = mod2Pix(PointF(c0 + 0.5, top ? y - 1 : y + 1)) - mod2Pix(PointF(c0 + 0.5, y));
+        out = out / length(out);
+        return TraceRMQREdgeRow(image, start, step, out, c0, w,
+                                [&](int c) { return RMQREdgeModuleIsDark(c, w, h, top, alignment); });
+    };
+    auto topRow = trace(true);
+    if (topRow.empty()) return {};
+    auto bottomRow = trace(false);
+    if (bottomRow.empty()) return {};
+    int topC0 = w - static_cast<int>(topRow.size()), bottomC0 = w - static_cast<int>(bottomRow.size());
+    auto topAt = [&](int c) { return c < topC0 ? mod2Pix(PointF(c + 0.5, 0.5)) : topRow[c - topC0]; };
+    auto bottomAt = [&](int c) { return c < bottomC0 ? mod2Pix(PointF(c + 0.5, h - 0.5)) : bottomRow[c - bottomC0]; };
+
+    // The rows between the edge rows are spaced unevenly when the symbol is bent across its height. Measure
+    // their places, as row coordinates from 0 (top row) to h - 1 (bottom row) along the line between a column's
+    // edge-row centres, at the finder (from its frame) and at each alignment column (from the colour changes of
+    // its vertical timing pattern, dark at even rows), and interpolate between these columns.
+    struct Profile
+    {
+        double x;
+        std::vector<double> rows;
+    };
+    std::vector<Profile> profiles;
+    auto plausible = [&](const std::vector<double>& rows) {
+        for (int r = 1; r < h; ++r)
+            if (!(rows[r] - rows[r - 1] > 0.5 && rows[r] - rows[r - 1] < 1.5)) return false;
+        return true;
+    };
+    {
+        PointF t = topAt(3), d = bottomAt(3) - t;
+        double l2 = dot(d, d);
+        std::vector<double> rows(h);
+        int last = std::min(7, h - 1);
+        for (int r = 0; r <= last; ++r) rows[r] = dot(mod2Pix(PointF(3.5, r + 0.5)) - t, d) / l2 * (h - 1);
+        rows[0] = 0;
+        for (int r = last + 1; r < h; ++r) rows[r] = rows[last] + (r - last) * (h - 1 - rows[last]) / (h - 1 - last);
+        rows[h - 1] = h - 1;
+        if (l2 > 0 && plausible(rows)) profiles.push_back({3, std::move(rows)});
+    }
+    auto black = [&](PointF q) { return IsPlausible(q) && image.isIn(q) && image.get(q); };
+    for (int a : alignment) {
+        PointF t = topAt(a), d = bottomAt(a) - t;
+        PointF v = d / (h - 1); // one row
+        double rowLength = length(v);
+        if (!(rowLength >= 0.8)) continue;
+        PointF uv = v / rowLength;
+        std::vector<double> edges(h + 1);
+        for (int k = 1; k < h; ++k) {
+            // the change between rows k - 1 and k, nearest to its place if the rows were even
+            PointF boundary = t + (k - 0.5) * v;
+            bool before = (k - 1) % 2 == 0;
+            edges[k] = k - 0.5;
+            bool found = false;
+            for (double s0 = 0; s0 <= 0.5 * rowLength && !found; s0 += 0.5)
+                for (double s1 : {s0, -s0})
+                    if (black(boundary + (s1 - 0.25) * uv) == before && black(boundary + (s1 + 0.25) * uv) != before) {
+                        edges[k] = k - 0.5 + s1 / rowLength;
+                        found = true;
+                        break;
+                    }
+        }
+        std::vector<double> rows(h);
+        rows[0] = 0;
+        rows[h - 1] = h - 1;
+        for (int r = 1; r + 1 < h; ++r) rows[r] = (edges[r] + edges[r + 1]) / 2;
+        if (plausible(rows)) profiles.push_back({a + 0.5, std::move(rows)});
+    }
+    auto rowAt = [&](int c, int r) -> double {
+        if (profiles.empty()) return r;
+        double x = c + 0.5;
+        if (x <= profiles.front().x) return profiles.front().rows[r];
+        if (x >= profiles.back().x) return profiles.back().rows[r];
+        for (std::size_t i = 0; i + 1 < profiles.size(); ++i)
+            if (x < profiles[i + 1].x) {
+                double f = (x - profiles[i].x) / (profiles[i + 1].x - profiles[i].x);
+                return profiles[i].rows[r] * (1 - f) + profiles[i + 1].rows[r] * f;
+            }
+        return r;
+    };
+    auto pointAt = [&](int c, int r) {
+        PointF t = topAt(c);
+        return t + (bottomAt(c) - t) * (rowAt(c, r) / (h - 1));
+    };
+    // each module read at its centre; the corners half a module beyond the corner modules' centres
+    BitMatrix bits(w, h);
+    for (int c = 0; c < w; ++c)
+        for (int r = 0; r < h; ++r) {
+            PointF q = pointAt(c, r);
+            if (!IsPlausible(q) || !image.isIn(q)) return {};
+            if (image.get(q)) bits.set(c, r);
+        }
+    auto corner = [&](int c, int r, int dc, int dr) {
+        PointF q = pointAt(c, r);
+        return PointI(q + 0.5 * (q - pointAt(c + dc, r)) + 0.5 * (q - pointAt(c, r + dr)));
+    };
+    return {std::move(bits), QuadrilateralI(corner(0, 0, 1, 1), corner(w - 1, 0, -1, 1), corner(w - 1, h - 1, -1, -1),
+                                            corner(0, h - 1, 1, -1))};
 }
 
 DetectorResult DetectPureQR(const BitMatrix& image)

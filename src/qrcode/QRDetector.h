@@ -47,6 +47,12 @@ DetectorResult SampleMQR(const BitMatrix& image, const ConcentricPattern& fp, Po
 /// for SampleMQR.
 DetectorResult SampleRMQR(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch = {});
 
+/// The module grid of an rMQR Code symbol around one finder pattern, located by tracing the module centres of
+/// its top and bottom edge rows from the finder to the far end; for symbols whose far end the frame of the
+/// finder and the alignment patterns do not reach (perspective, bending). Empty when a row is lost. ringStretch
+/// as for SampleMQR.
+DetectorResult SampleRMQRByEdgeRows(const BitMatrix& image, const ConcentricPattern& fp, PointF ringStretch = {});
+
 /// The module grids of single unrotated, unskewed symbols on a clean background (as made by a generator);
 /// empty when the image does not hold one.
 DetectorResult DetectPureQR(const BitMatrix& image);

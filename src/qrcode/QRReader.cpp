@@ -81,7 +81,7 @@ Results Reader::decode(const BinaryBitmap& image, int maxSymbols) const
         if (limitReached() || !std::all_of(results.begin(), results.end(), HasSmallModules) ||
             static_cast<long long>(image.width()) * image.height() * factor * factor > MaxUpscaledPixels)
             break;
-        LumImage up = Upscaled(image.view(), factor);
+        const LumImage& up = image.upscaled(factor); // shared with the other polarity and readers
         if (up.width() == 0) break;
         HybridBinarizer upBitmap(up);
         const BitMatrix* upBits = upBitmap.getBitMatrix(); // before invert(), which flips only a computed matrix
@@ -139,12 +139,14 @@ Results Reader::decode(const BitMatrix* binImg, int maxSymbols, int* smallestFin
     }
 
     // Micro QR and rMQR symbols around single finder patterns.
+    std::vector<ConcentricPattern> microFPs; // the finders of the Micro QR symbols read
     auto trySingleFinders = [&](BarcodeFormat format, auto sampleAndDecode) {
         if (!_opts.hasFormat(format) || limitReached()) return;
         for (const auto& fp : allFPs) {
             if (isUsed(fp)) continue;
             auto [detectorResult, decoderResult] = sampleAndDecode(fp);
             if (!detectorResult.isValid()) continue;
+            if (format == BarcodeFormat::MicroQRCode && decoderResult.isValid()) microFPs.push_back(fp);
             if (decoderResult.isValid(_opts.reportErrors())) {
                 results.emplace_back(std::move(decoderResult), std::move(detectorResult), format);
                 if (limitReached()) return;
@@ -175,8 +177,21 @@ Results Reader::decode(const BitMatrix* binImg, int maxSymbols, int* smallestFin
     };
     trySingleFinders(BarcodeFormat::MicroQRCode,
                      [&](const ConcentricPattern& fp) { return sampleAndDecode(SampleMQR, fp); });
-    trySingleFinders(BarcodeFormat::rMQRCode,
-                     [&](const ConcentricPattern& fp) { return sampleAndDecode(SampleRMQR, fp); });
+    // rMQR symbols whose far end the finder's frame and the alignment patterns miss (perspective, bending): when
+    // nothing decoded, sample once more (with the same retries) between the traced module centres of the top and
+    // bottom edge rows. Not for the finders of the Micro QR symbols read (whose timing rows start like those of
+    // rMQR), nor for modules under 2 pixels (finders under 14): those are traced in the upscaled layers, and a
+    // symbol found at such a size (mostly a downscaled layer's copy of one already read) would only make the
+    // upscaled search run on for its duplicates.
+    constexpr int MIN_TRACED_FINDER = 14;
+    trySingleFinders(BarcodeFormat::rMQRCode, [&](const ConcentricPattern& fp) {
+        auto res = sampleAndDecode(SampleRMQR, fp);
+        if (res.second.isValid() || fp.size < MIN_TRACED_FINDER ||
+            std::any_of(microFPs.begin(), microFPs.end(), [&](const auto& m) { return m.x == fp.x && m.y == fp.y; }))
+            return res;
+        auto traced = sampleAndDecode(SampleRMQRByEdgeRows, fp);
+        return traced.second.isValid() ? std::move(traced) : std::move(res);
+    });
 
     return results;
 }

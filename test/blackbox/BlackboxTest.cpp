@@ -224,6 +224,10 @@ bool RunFolder(const fs::path& dir, const Options& opts, std::map<std::pair<std:
         std::cerr << dir << ": no manifest.jsonl\n";
         return false;
     }
+    // A folder of mixed symbologies (such as the real photos) also gets a row of its own totals, which its
+    // minimum.txt applies to.
+    const std::string folder = dir.filename().string();
+    const bool mixed = BarcodeFormatFromString(folder) == BarcodeFormat::None;
     std::string line;
     bool ok = true;
     while (std::getline(manifest, line)) {
@@ -272,6 +276,10 @@ bool RunFolder(const fs::path& dir, const Options& opts, std::map<std::pair<std:
         auto& imageTally = tallies[{imageFormat, level}];
         imageTally.ms.push_back(ms);
         for (const auto& e : expected) ++tallies[{e.format, level}].expected;
+        if (mixed) {
+            tallies[{folder, level}].expected += static_cast<int>(expected.size());
+            tallies[{folder, level}].ms.push_back(ms);
+        }
 
         for (const auto& r : results) {
             std::string format = ToString(r.format()), text = r.text();
@@ -280,6 +288,7 @@ bool RunFolder(const fs::path& dir, const Options& opts, std::map<std::pair<std:
             if (match != expected.end()) {
                 match->matched = true;
                 ++tallies[{match->format, level}].found;
+                if (mixed) ++tallies[{folder, level}].found;
             } else if (isComplete) {
                 ++imageTally.falses;
                 std::cout << "FALSE " << (dir / file).string() << ": " << format << ": " << text << "\n";

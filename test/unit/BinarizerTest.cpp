@@ -2,6 +2,7 @@
 #include "GlobalHistogramBinarizer.h"
 #include "HybridBinarizer.h"
 #include "ImageView.h"
+#include "LumImagePyramid.h"
 #include "ReadBarcode.h"
 #include "ThresholdBinarizer.h"
 
@@ -449,4 +450,26 @@ TEST(BinarizerTest, PatternRowsAreLimitedTo65535Cells)
         auto bitmap = CreateBitmap(binarizer, wide);
         EXPECT_FALSE(bitmap->getPatternRow(0, 0, res));
     }
+}
+
+// The upscaled grey image is made once per factor and kept, the same for both polarities.
+TEST(BinarizerTest, UpscaledIsSharedAcrossPolarities)
+{
+    std::vector<std::uint8_t> grey(9 * 7);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(i * 37);
+    ImageView view(grey.data(), 9, 7, ImageFormat::Lum);
+    HybridBinarizer bitmap(view);
+    const LumImage& two = bitmap.upscaled(2);
+    bitmap.invert();
+    EXPECT_EQ(&bitmap.upscaled(2), &two);
+    const LumImage& three = bitmap.upscaled(3);
+    EXPECT_NE(&three, &two);
+    for (auto [image, factor] : {std::pair{&two, 2}, std::pair{&three, 3}}) {
+        LumImage direct = Upscaled(view, factor);
+        ASSERT_EQ(image->width(), direct.width());
+        ASSERT_EQ(image->height(), direct.height());
+        EXPECT_TRUE(std::equal(image->data(), image->data() + direct.width() * direct.height(), direct.data()));
+    }
+    std::uint8_t one = 0;
+    EXPECT_EQ(HybridBinarizer(ImageView(&one, 1, 1, ImageFormat::Lum)).upscaled(2).width(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -114,4 +115,56 @@ TEST(LumImagePyramidTest, LayersChainAndReadFirstBytes)
                 EXPECT_EQ(*cur.data(x, y), sum / 4);
             }
     }
+}
+
+namespace {
+
+// The two-by-two bilinear formula, pixel by pixel: output o lies at (2 o + 1 - f) / (2 f) in the input, clamped.
+int DirectUpscaled(const std::vector<std::uint8_t>& grey, int w, int h, int f, int ox, int oy)
+{
+    const int one = 2 * f;
+    auto tap = [&](int o, int n, int& a, int& wb) {
+        int pos = std::clamp(2 * o + 1 - f, 0, (n - 1) * one);
+        a = std::min(pos / one, n - 2);
+        wb = pos - a * one;
+    };
+    int ax, wx, ay, wy;
+    tap(ox, w, ax, wx);
+    tap(oy, h, ay, wy);
+    auto at = [&](int x, int y) { return grey[static_cast<std::size_t>(y) * w + x]; };
+    int top = (one - wx) * at(ax, ay) + wx * at(ax + 1, ay);
+    int bottom = (one - wx) * at(ax, ay + 1) + wx * at(ax + 1, ay + 1);
+    return ((one - wy) * top + wy * bottom + one * one / 2) / (one * one);
+}
+
+} // namespace
+
+TEST(LumImagePyramidTest, UpscaledMatchesTheDirectFormula)
+{
+    struct Case
+    {
+        int w, h, factor;
+        bool inverted, rgb;
+    };
+    for (auto c : {Case{2, 2, 2, false, false}, Case{7, 3, 2, true, false}, Case{13, 9, 3, false, true},
+                   Case{5, 11, 3, true, false}, Case{6, 4, 4, false, false}, Case{9, 5, 5, true, true}}) {
+        std::vector<std::uint8_t> grey(static_cast<std::size_t>(c.w) * c.h);
+        unsigned seed = 12345;
+        for (auto& g : grey) g = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+        std::vector<std::uint8_t> rgb(grey.size() * 3);
+        for (std::size_t i = 0; i < grey.size(); ++i) rgb[3 * i + 1] = grey[i], rgb[3 * i] = 17, rgb[3 * i + 2] = 230;
+        ImageView view = c.rgb ? ImageView(rgb.data(), c.w, c.h, ImageFormat::RGB)
+                               : ImageView(grey.data(), c.w, c.h, ImageFormat::Lum);
+        LumImage up = Upscaled(view, c.factor, c.inverted);
+        ASSERT_EQ(up.width(), c.w * c.factor);
+        ASSERT_EQ(up.height(), c.h * c.factor);
+        for (int y = 0; y < up.height(); ++y)
+            for (int x = 0; x < up.width(); ++x) {
+                int v = DirectUpscaled(grey, c.w, c.h, c.factor, x, y);
+                ASSERT_EQ(*up.data(x, y), c.inverted ? 255 - v : v)
+                    << c.w << "x" << c.h << " f" << c.factor << " at " << x << "," << y;
+            }
+    }
+    std::uint8_t one = 7;
+    EXPECT_EQ(Upscaled(ImageView(&one, 1, 1, ImageFormat::Lum), 2).width(), 0);
 }

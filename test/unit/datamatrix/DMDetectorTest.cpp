@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -146,6 +147,24 @@ TEST(DMDetectorTest, SearchOptions)
     Draw(two, Symbol(12, 12, "one"), 120, 100, 5, 0);
     Draw(two, Symbol(12, 12, "two"), 380, 100, 5, 0);
     EXPECT_EQ(DetectAndDecode(two, true, true), (std::vector<std::string>{"two", "one"}));
+}
+
+// Symbols beside, below and between the tall bars of a linear symbol (whose edges the detector stops tracing once
+// they failed as an L) are all found: right next to the bars, in line with a bar's edge, turned.
+TEST(DMDetectorTest, SymbolsAmongBars)
+{
+    BitMatrix image(560, 400);
+    const int widths[] = {2, 4, 3, 6, 2, 2, 5, 3, 4, 2, 6, 3};
+    int x = 20;
+    for (int i = 0; i < 24; ++i, x += 2 * widths[i % 12] + 3) image.setRegion(x, 20, widths[i % 12], 200);
+    for (int i = 0; i < 12; ++i) image.setRegion(380 + 7 * i, 20, 3 + i % 3, 120);
+    Draw(image, Symbol(14, 14, "right"), x + 45, 100, 4, 0);
+    Draw(image, Symbol(12, 12, "below"), 20 + 6 * 6 + 0.01, 290, 6, 0); // left side in line with bar edges
+    Draw(image, Symbol(16, 16, "turned"), 250, 320, 4, 25);
+    Draw(image, Symbol(12, 26, "under"), 440, 200, 4, -8);
+    auto texts = DetectAndDecode(image);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"below", "right", "turned", "under"}));
 }
 
 // The L-shape of degenerate images: nothing found, nothing thrown.

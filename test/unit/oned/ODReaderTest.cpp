@@ -163,3 +163,33 @@ TEST(ODReaderTest, SameSymbolRule)
     for (int y = 0; y < 100; ++y) labels[y] = pair;
     EXPECT_EQ(OneD::Reader(ReaderOptions(opts).thoroughSearch(true)).decode(RowBitmap(pairImg, labels), 0).size(), 2u);
 }
+
+TEST(ODReaderTest, EANReadAgainOrMisread)
+{
+    // Lines read along x from (x0, y0) to (x1, y1); the known symbol's 20 lines span x 100..400, y 100..160.
+    auto result = [](const char* text, int lines, int x0, int y0, int x1, int y1) {
+        Result r(text, y0, x0, x1, BarcodeFormat::EAN13, {'E', '0'}, {});
+        r.setPosition(Position(PointI(x0, y0), PointI(x1, y0), PointI(x1, y1), PointI(x0, y1)));
+        r.setLineCount(lines);
+        return r;
+    };
+    const auto known = result("4006381333931", 20, 100, 100, 400, 160);
+    struct Case
+    {
+        Result r;
+        bool conflicts;
+        const char* what;
+    } cases[] = {
+        {result("4006381333948", 3, 100, 150, 400, 155), true, "over it"},
+        {result("4006381333948", 3, 100, 190, 400, 200), true, "next to it, closer than a quarter of its length"},
+        {result("4006381333948", 3, 100, 250, 400, 260), false, "a quarter of its length away: another symbol"},
+        {result("4006381333948", 3, 500, 120, 800, 140), false, "beside it along the lines"},
+        {result("4006381333948", 30, 100, 150, 400, 155), false, "read on more lines"},
+        {result("4006381333931", 30, 100, 190, 400, 200), true, "the same text next to it, on any number of lines"},
+        {result("4006381333931", 3, 100, 250, 400, 260), false, "the same text a quarter of its length away"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OneD::IsEANReadAgainOrMisread(c.r, known), c.conflicts) << c.what;
+    // only EAN/UPC results are compared
+    const Result code128("4006381333948", 150, 100, 400, BarcodeFormat::Code128, {'C', '0'}, {});
+    EXPECT_FALSE(OneD::IsEANReadAgainOrMisread(code128, known));
+}

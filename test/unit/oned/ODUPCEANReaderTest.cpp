@@ -115,6 +115,66 @@ TEST(ODUPCEANReaderTest, ChecksumAndQuietZone)
     EXPECT_TRUE(Decode(row).isValid());
 }
 
+// A threshold off the middle of a blurred row makes every bar wider (or narrower) by the same number of pixels.
+PatternRow WithBarGain(PatternRow row, int gain)
+{
+    // element 0 and the last are the quiet zones; bars are the odd elements
+    for (std::size_t i = 1; i + 1 < row.size(); ++i) row[i] = static_cast<PatternType>(row[i] + (i % 2 ? gain : -gain));
+    return row;
+}
+
+TEST(ODUPCEANReaderTest, RowsWithGrownOrShrunkBars)
+{
+    struct Case
+    {
+        const char* digits;
+        int gain;         // pixels, at 10 px per module
+        const char* text; // nullptr: nothing read
+    } cases[] = {
+        {"4006381333931", -6, "4006381333931"}, // thin bars: the guards no longer match 1-1-1
+        {"4006381333931", 5, "4006381333931"},  // thick bars
+        {"7817281728171", -6, "7817281728171"}, // 1 and 7, 2 and 8 have the same edge distances
+        {"2718712871877", 5, "2718712871877"},  // (thick bars)
+        {"172817281726", -6, "172817281726"},   // UPC-A
+        {"4006381333932", -6, nullptr},         // wrong check digit: no result, not even a failed one
+        {"4006381333931", -7, nullptr},         // bars shrunk by more than 0.6 module are not trusted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.digits) + " gain " + std::to_string(c.gain));
+        auto res = Decode(WithBarGain(EAN13Row(c.digits, {}, 10), c.gain));
+        if (c.text) {
+            EXPECT_TRUE(res.isValid());
+            EXPECT_EQ(res.text(), c.text);
+        } else {
+            EXPECT_FALSE(res.isValid());
+            EXPECT_FALSE(res.error());
+        }
+    }
+}
+
+TEST(ODUPCEANReaderTest, OneDoubtfulDigitOfABlurredRowIsLeftToTheCheckDigit)
+{
+    // One edge of a digit moved by 0.6 module puts the digit out of reach of every pattern: the check digit picks
+    // it among the near ones; two such digits are too many.
+    auto shiftEdge = [](PatternRow row, int digit) {
+        // element 0 is the quiet zone, 1-3 the guard; the digits 1-6 from element 4, 7-12 behind the 5-element
+        // middle guard
+        const int at = 4 + 4 * (digit - 1) + (digit > 6 ? 5 : 0);
+        // the edge between elements 1 and 2 moves into the space (the bars are 0.6 module thin)
+        const int move = digit > 6 ? -6 : 6;
+        row[at + 1] = static_cast<PatternType>(row[at + 1] + move);
+        row[at + 2] = static_cast<PatternType>(row[at + 2] - move);
+        return row;
+    };
+    const auto blurred = WithBarGain(EAN13Row("4006381333931", {}, 10), -6);
+    for (int digit : {3, 9}) {
+        auto res = Decode(shiftEdge(blurred, digit));
+        EXPECT_TRUE(res.isValid()) << digit;
+        EXPECT_EQ(res.text(), "4006381333931");
+    }
+    EXPECT_FALSE(Decode(shiftEdge(shiftEdge(blurred, 3), 9)).isValid());
+}
+
 TEST(ODUPCEANReaderTest, ConvertUPCEtoUPCA)
 {
     using UPCEANCommon::ConvertUPCEtoUPCA;

@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 using namespace Ormix;
 using namespace Ormix::Pdf417;
@@ -150,4 +152,52 @@ TEST(PDF417CodewordDecoderTest, Patterns)
     // Garbage never gives an invalid pattern.
     EXPECT_NE(CodewordDecoder::GetCodeword(CodewordDecoder::GetDecodedValue({1, 0, 0, 0, 0, 0, 0, 0})), -1);
     EXPECT_NE(CodewordDecoder::GetCodeword(CodewordDecoder::GetDecodedValue({0, 0, 0, 0, 0, 0, 0, 0})), -1);
+}
+
+// The nearest-pattern search prunes by groups; it must pick what a scan of the whole table picks, ties included.
+TEST(PDF417CodewordDecoderTest, NearestPatternEqualsWholeTableScan)
+{
+    auto ratiosOf = [](int bits) {
+        std::array<float, 8> r{};
+        int prev = bits & 1;
+        for (int j = 7; j >= 0; --j) {
+            float size = 0;
+            while ((bits & 1) == prev) {
+                size += 1;
+                bits >>= 1;
+            }
+            prev = bits & 1;
+            r[j] = size / 17.f;
+        }
+        return r;
+    };
+    std::vector<std::array<float, 8>> table(PATTERN_COUNT);
+    for (int j = 0; j < PATTERN_COUNT; ++j) table[j] = ratiosOf(SYMBOL_TABLE[j] | 0x10000);
+    auto wholeTable = [&](const std::array<int, 8>& widths) {
+        int sum = std::accumulate(widths.begin(), widths.end(), 0);
+        std::array<float, 8> ratios{};
+        if (sum > 1)
+            for (int i = 0; i < 8; ++i) ratios[i] = static_cast<float>(widths[i]) / static_cast<float>(sum);
+        float best = std::numeric_limits<float>::max();
+        int bestIndex = -1;
+        for (int j = 0; j < PATTERN_COUNT; ++j) {
+            const auto& t = table[j];
+            float error = 0;
+            for (int k = 0; k < 8; ++k) error += (t[k] - ratios[k]) * (t[k] - ratios[k]);
+            if (error < best) {
+                best = error;
+                bestIndex = j;
+            }
+        }
+        return SYMBOL_TABLE[bestIndex] + 0x10000;
+    };
+    std::mt19937 rng(929);
+    for (int n = 0; n < 5000; ++n) {
+        std::array<int, 8> widths;
+        int scale = 1 + static_cast<int>(rng() % 8);
+        for (int& w : widths) w = static_cast<int>(rng() % (6 * scale + 3)); // zeros and over-wide elements too
+        ASSERT_EQ(CodewordDecoder::ClosestDecodedValue(widths), wholeTable(widths)) << ::testing::PrintToString(widths);
+    }
+    // equally near patterns: the first in table order
+    EXPECT_EQ(CodewordDecoder::ClosestDecodedValue({0, 0, 0, 0, 0, 0, 0, 0}), wholeTable({0, 0, 0, 0, 0, 0, 0, 0}));
 }

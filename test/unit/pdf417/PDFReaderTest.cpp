@@ -4,6 +4,7 @@
 #include "PDFTestSymbols.h"
 
 #include "BitMatrix.h"
+#include "PerspectiveTransform.h"
 #include "ReadBarcode.h"
 #include "pdf417/PDFReader.h"
 
@@ -59,6 +60,23 @@ Picture Paste(Picture a, const Picture& b, int left, int top)
 }
 
 const std::string HELLO = "PDF417 fixture: Hello, World! 12345";
+
+// The symbol (rows of 3 modules, 4 modules of quiet zone) seen in perspective: the corners of its quiet zone at
+// the four given points of a white canvas of the given size.
+Picture RenderInView(const std::vector<std::string>& rows, int width, int height, const QuadrilateralF& corners)
+{
+    const double symW = ModuleWidth(rows) + 8, symH = static_cast<int>(rows.size()) * 3 + 8;
+    PerspectiveTransform toSymbol(corners, QuadrilateralF({0, 0}, {symW, 0}, {symW, symH}, {0, symH}));
+    Picture p{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height, 255)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            auto m = toSymbol(PointF(x + 0.5, y + 0.5));
+            if (m.y >= 4 &&
+                ModuleAt(rows, static_cast<int>(std::floor(m.x)) - 4, (static_cast<int>(std::floor(m.y)) - 4) / 3))
+                p.pixels[static_cast<size_t>(y) * width + x] = 0;
+        }
+    return p;
+}
 
 } // namespace
 
@@ -162,6 +180,34 @@ TEST(PDF417ReaderTest, SeveralSymbolsInOnePicture)
     auto texts = Texts(Read(picture));
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{HELLO, "compact 0123456789", "part two"}));
+}
+
+TEST(PDF417ReaderTest, ShearedPerspectiveWithoutStopPattern)
+{
+    // Seen from the side: the rows run 23 to 46 degrees off the start pattern's normal, the far end is a quarter to
+    // two fifths as high as the near one and its stop pattern too thin for the detector. The symbol's top and
+    // bottom edges are found as straight lines from the start pattern, and the pieces the start pattern is found in
+    // give one result.
+    struct Case
+    {
+        QuadrilateralF corners;
+        bool turned;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{{180, 20}, {760, 230}, {720, 300}, {40, 170}},
+         false,
+         "rows 20 degrees down, 23 off the start pattern's normal"},
+        {{{180, 20}, {760, 230}, {720, 300}, {40, 170}}, true, "the same upside down"},
+        {{{30, 20}, {760, 200}, {760, 260}, {160, 230}},
+         false,
+         "rows 14 degrees down, 46 off the start pattern's normal"},
+    };
+    for (const auto& c : cases) {
+        auto picture = RenderInView(HELLO_WORLD, 800, 320, c.corners);
+        if (c.turned) std::reverse(picture.pixels.begin(), picture.pixels.end());
+        EXPECT_EQ(Texts(Read(picture)), std::vector<std::string>{HELLO}) << c.what;
+    }
 }
 
 TEST(PDF417ReaderTest, SymbolWithoutStopPattern)

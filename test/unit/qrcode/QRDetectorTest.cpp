@@ -7,6 +7,8 @@
 #include "qrcode/QRVersion.h"
 
 #include "Barcode.h"
+#include "PerspectiveTransform.h"
+#include "Quadrilateral.h"
 #include "ReadBarcode.h"
 
 #include "QRTestSymbols.h"
@@ -83,6 +85,34 @@ ConcentricPattern Pattern(double x, double y, int size)
     p.y = y;
     p.size = size;
     return p;
+}
+
+// A module grid seen in perspective and bent: drawn at 6 pixels per module at its left end, its right end
+// shrunk to farScale of that, bent along its length by `bend` modules (a half sine wave), and its rows spaced
+// unevenly by `bulge` (0 to 1: the middle rows that much higher than the edge rows, as on a cylinder whose axis
+// runs along the symbol), with a quiet zone.
+BitMatrix RenderForeshortened(const BitMatrix& grid, double farScale, double bend, double bulge = 0)
+{
+    const double s = 6, m = 30, w = grid.width(), h = grid.height();
+    const double length = w * s * (1 + farScale) / 2, shift = (1 - farScale) * h * s / 2;
+    PerspectiveTransform pix2mod(QuadrilateralF(PointF(m, m), PointF(m + length, m + shift),
+                                                PointF(m + length, m + h * s - shift), PointF(m, m + h * s)),
+                                 QuadrilateralF(PointF(0, 0), PointF(w, 0), PointF(w, h), PointF(0, h)));
+    BitMatrix image(static_cast<int>(length + 2 * m), static_cast<int>(h * s + 2 * m + bend * s));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            double along = std::clamp((x + 0.5 - m) / length, 0.0, 1.0);
+            auto mod = pix2mod(PointF(x + 0.5, y + 0.5 - bend * s * std::sin(M_PI * along)));
+            // row spacing 1 - bulge cos(2 pi t) over the height t from 0 to 1, integrated and inverted by bisection
+            double lo = 0, hi = 1, t = mod.y / h;
+            for (int i = 0; i < 30 && t > 0 && t < 1; ++i) {
+                double mid = (lo + hi) / 2;
+                (mid - bulge * std::sin(2 * M_PI * mid) / (2 * M_PI) < t ? lo : hi) = mid;
+            }
+            if (t > 0 && t < 1) mod.y = (lo + hi) / 2 * h;
+            if (mod.x >= 0 && mod.y >= 0 && mod.x < w && mod.y < h && grid.get(int(mod.x), int(mod.y))) image.set(x, y);
+        }
+    return image;
 }
 
 } // namespace
@@ -358,4 +388,74 @@ TEST(QRDetectorTest, Reader)
     auto withErrors = ReadBarcodes(bad.view(), ReaderOptions(qrOnly).reportErrors(true));
     ASSERT_FALSE(withErrors.empty());
     EXPECT_EQ(withErrors.front().error().type(), Error::Checksum);
+}
+
+TEST(QRDetectorTest, RMQREdgeRowTracing)
+{
+    // Tracing the top and bottom edge rows follows the finder, timing, alignment, corner and sub-finder modules
+    // of both the 7-module-high layout (finder across the full height) and the taller one (bottom-left corner
+    // pattern) exactly on an undistorted symbol, and follows perspective and bending that the finder's frame
+    // and the alignment patterns alone do not; the rows between the edge rows follow the row places measured at
+    // the finder and the alignment columns.
+    struct Case
+    {
+        const char* name;
+        BitMatrix grid;
+        double farScale, bend, bulge;
+        bool byFinderFrame; // whether the finder's frame and the alignment patterns still give a decodable grid
+    } cases[] = {
+        {"R7x43", Grid(RMQR7x43), 1, 0, 0, true},
+        {"R9x43", Grid(RMQR9x43), 1, 0, 0, true},
+        {"R7x43 far end 0.8", Grid(RMQR7x43), 0.8, 0, 0, false},
+        {"R9x43 far end 0.6", Grid(RMQR9x43), 0.6, 0, 0, false},
+        {"R7x43 bent by 2 modules", Grid(RMQR7x43), 1, 2, 0, false},
+        {"R9x43 bent by 3 modules, far end 0.7", Grid(RMQR9x43), 0.7, 3, 0, false},
+        // uneven rows, which only the measured row places at the finder and alignment columns follow
+        {"R9x43 bent by 1 module, rows bulging by 0.35", Grid(RMQR9x43), 1, 1, 0.35, false},
+        {"R9x43 bent by 1 module, rows bulging by 0.35, far end 0.9", Grid(RMQR9x43), 0.9, 1, 0.35, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = RenderForeshortened(c.grid, c.farScale, c.bend, c.bulge);
+        auto fps = FindFinderPatterns(image, true);
+        ASSERT_FALSE(fps.empty());
+        std::sort(fps.begin(), fps.end(), [](const auto& a, const auto& b) { return a.size > b.size; });
+        auto traced = SampleRMQRByEdgeRows(image, fps[0]);
+        ASSERT_TRUE(traced.isValid());
+        if (c.farScale == 1 && c.bend == 0 && c.bulge == 0) { EXPECT_EQ(traced.bits(), c.grid); }
+        auto decoded = Decode(traced.bits());
+        EXPECT_TRUE(decoded.isValid()) << ToString(decoded.error());
+        EXPECT_EQ(decoded.content().bytes, Decode(c.grid).content().bytes);
+        EXPECT_EQ(Decode(SampleRMQR(image, fps[0]).bits()).isValid(), c.byFinderFrame);
+
+        // the reader falls back on the traced rows
+        Luminance lum(image);
+        auto results = ReadBarcodes(lum.view(), ReaderOptions().formats(BarcodeFormat::rMQRCode));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].bytes(), Decode(c.grid).content().bytes);
+    }
+
+    // a misread timing module right of the finder: no grid from the finder's frame, but one from the edge rows
+    {
+        auto flipped = Grid(RMQR9x43);
+        flipped.flip(11, 0);
+        auto image = Render(flipped, 4, 16);
+        auto fps = FindFinderPatterns(image, true);
+        ASSERT_EQ(fps.size(), 1u);
+        EXPECT_FALSE(SampleRMQR(image, fps[0]).isValid());
+        auto traced = SampleRMQRByEdgeRows(image, fps[0]);
+        ASSERT_TRUE(traced.isValid());
+        EXPECT_EQ(Decode(traced.bits()).content().bytes, Decode(Grid(RMQR9x43)).content().bytes);
+        flipped.flip(9, 0); // two of them
+        image = Render(flipped, 4, 16);
+        EXPECT_FALSE(SampleRMQRByEdgeRows(image, FindFinderPatterns(image, true).at(0)).isValid());
+    }
+
+    // a row that cannot be followed (the bottom row erased right of its corner pattern) gives no grid
+    auto grid = Grid(RMQR9x43);
+    for (int x = 3; x < 43; ++x) grid.set(x, 8, false);
+    auto image = Render(grid, 4, 16);
+    auto fps = FindFinderPatterns(image, true);
+    ASSERT_EQ(fps.size(), 1u);
+    EXPECT_FALSE(SampleRMQRByEdgeRows(image, fps[0]).isValid());
 }

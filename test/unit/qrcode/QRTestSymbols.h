@@ -107,6 +107,19 @@ inline const char* RMQR7x43[] = {
     "XXXXXXX.X.X.X.X.X.X.XXX.X.X.X.X.X.X.X.XXXXX",
 };
 
+// rmqrcode-clean-019.png (43x9, zint, numeric "32136031")
+inline const char* RMQR9x43[] = {
+    "XXXXXXX.X.X.X.X.X.X.XXX.X.X.X.X.X.X.X.X.XXX",
+    "X.....X...XXXXX.XX.XX.X.X.X.XXXX.X...XXX..X",
+    "X.XXX.X...XX.XX.X.X.XXXX....X...X.XXX..X.XX",
+    "X.XXX.X.XX.X..X.X.XX....X.....X.XXXX.X...X.",
+    "X.XXX.X.X.XXXXX.X.XX.XXXXX...X..X.X.XXXXXXX",
+    "X.....X.XX.X...X.X.XX.X...XX...XX..X.XX...X",
+    "XXXXXXX..XXXXX...X.XXXX.....X..XXX....X.X.X",
+    ".........XX.XX..X.XXX.X..XX.XX..X.XXXXX...X",
+    "XXX.X.X.X.X.X.X.X.X.XXX.X.X.X.X.X.X.X.XXXXX",
+};
+
 // clang-format on
 
 template <std::size_t N>
