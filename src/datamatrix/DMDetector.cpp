@@ -199,6 +199,9 @@ class EdgeTracer : public BitMatrixCursorF
 public:
     using BitMatrixCursorF::BitMatrixCursorF;
 
+    // The steps left to the whole detection, shared by the copies of a tracer; none when null.
+    long long* stepsLeft = nullptr;
+
 private:
     bool blackAt(PointF q) const { return testAt(q).isBlack(); }
     bool whiteAt(PointF q) const { return testAt(q).isWhite(); }
@@ -208,6 +211,7 @@ private:
 public:
     StepResult traceStep(PointF dEdge, int maxStepSize, bool goodDirection)
     {
+        if (stepsLeft) --*stepsLeft;
         dEdge = mainDirection(dEdge);
         const int breadths = maxStepSize == 1 ? 2 : (goodDirection ? 1 : 3);
         for (int breadth = 1; breadth <= breadths; ++breadth)
@@ -491,6 +495,9 @@ QuadrilateralF ShrinkCorners(PointF tl, PointF tr, PointF br, PointF bl)
 /// dotted and inner borders fit best is returned, if they fit well enough to be worth decoding.
 // The number of L shapes per image on which the grid sizes that fit are tried.
 constexpr int MAX_L_ONLY_TRIES = 96;
+// Edge tracing steps per image pixel for one detection. Pictures of symbols, bars and text take at most about 1.5;
+// dense stripes or lattices, where every edge runs across the picture, took over 17 (two seconds on 1200x900).
+constexpr long long MAX_TRACE_STEPS_PER_PIXEL = 3;
 
 DetectorResult SampleFromL(const BitMatrix& image, DMRegressionLine& lineL, DMRegressionLine& lineB,
                            DMRegressionLine& lineT, DMRegressionLine& lineR, PointF tl, PointF bl, PointF br,
@@ -577,6 +584,7 @@ DetectorResult Scan(EdgeTracer& startTracer, std::array<DMRegressionLine, 4>& li
     };
 
     while (startTracer.moveToNextWhiteAfterBlack()) {
+        if (startTracer.stepsLeft && *startTracer.stepsLeft <= 0) return {};
         if (nearFound(startTracer.p)) continue;
         // The edge of a bar traced before from another scan line: its ends, and so the L that failed, are the same.
         if (barEdges[pixel(startTracer.p)] & barEdge) continue;
@@ -848,6 +856,7 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
 
     std::array<DMRegressionLine, 4> lines;
     int lOnlyBudget = MAX_L_ONLY_TRIES;
+    long long stepsLeft = MAX_TRACE_STEPS_PER_PIXEL * image.width() * image.height();
 
     std::vector<std::uint8_t> barEdges(static_cast<std::size_t>(image.width()) * image.height());
     static constexpr PointI DIRECTIONS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -859,9 +868,10 @@ Generator<DetectorResult> Detect(const BitMatrix& image, bool thoroughSearch, bo
 
         for (int i = 1;; ++i) {
             EdgeTracer tracer(image, start + PointF(0.5, 0.5), PointF(dir));
+            tracer.stepsLeft = &stepsLeft;
             int offset = (i / 2) * 16 * ((i & 1) ? -1 : 1);
             tracer.p += offset * tracer.rightSide();
-            if (!tracer.isIn()) break;
+            if (!tracer.isIn() || stepsLeft <= 0) break;
 
             while (true) {
                 auto res = Scan(tracer, lines, foundQuads, check, lOnlyBudget, barEdges, direction);
