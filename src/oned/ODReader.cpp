@@ -642,7 +642,24 @@ Results ScanAllWays(const std::vector<std::unique_ptr<RowReader>>& readers, cons
     }
     if (ScansDiagonally(opts) && !image.inverted() && res.empty())
         AddSharpenedEANResults(readers, image, opts, maxSymbols, res);
-    if (res.empty()) res = ScanGreyRows(readers, image, opts, maxSymbols);
+    if (res.empty())
+        res = ScanGreyRows(readers, image, opts, maxSymbols);
+    else if (opts.thoroughSearch() && maxSymbols != 1 && !image.inverted() &&
+             (!maxSymbols || std::ssize(res) < maxSymbols))
+        // a picture of several symbols: those the black-and-white rows missed beside the ones they read (the same
+        // text next to a known symbol, within a quarter of its length, is that symbol read on other lines)
+        for (auto& r : ScanGreyRows(readers, image, opts, maxSymbols))
+            if (std::none_of(res.begin(), res.end(), [&r](const Result& known) {
+                    auto bb = BoundingBox(known.position());
+                    int m = std::max(bb[2].x - bb[0].x, bb[2].y - bb[0].y) / 4;
+                    Position near(bb[0] - PointI(m, m), bb[1] + PointI(m, -m), bb[2] + PointI(m, m),
+                                  bb[3] + PointI(-m, m));
+                    return HaveIntersectingBoundingBoxes(known.position(), r.position()) ||
+                           (known.format() == r.format() &&
+                            (known.bytes() == r.bytes() || IsWithAddOn(r, known) || IsWithAddOn(known, r)) &&
+                            HaveIntersectingBoundingBoxes(near, r.position()));
+                }))
+                res.push_back(std::move(r));
     DropHalvesOfEAN13(res);
     // The scans over the matrix rows and in other directions each resolve the overlaps of their own results; a
     // blurred row may read a wrong EAN/UPC symbol on a line or two of one that other rows read right on many.
