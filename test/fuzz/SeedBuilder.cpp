@@ -11,6 +11,7 @@
 
 #include "BinaryBitmap.h"
 #include "BitArray.h"
+#include "BitMatrix.h"
 #include "GenericGF.h"
 #include "ImageLoader.h"
 #include "PatternRow.h"
@@ -117,13 +118,7 @@ public:
 // The grid drawn at `scale` pixels per module with a quiet zone of `quiet` modules.
 BitMatrix Redraw(const BitMatrix& grid, int scale, int quiet)
 {
-    BitMatrix res((grid.width() + 2 * quiet) * scale, (grid.height() + 2 * quiet) * scale);
-    for (int y = 0; y < res.height(); ++y)
-        for (int x = 0; x < res.width(); ++x) {
-            int gx = x / scale - quiet, gy = y / scale - quiet;
-            if (gx >= 0 && gy >= 0 && gx < grid.width() && gy < grid.height() && grid.get(gx, gy)) res.set(x, y);
-        }
-    return res;
+    return Inflate(grid.copy(), (grid.width() + 2 * quiet) * scale, (grid.height() + 2 * quiet) * scale, quiet * scale);
 }
 
 void ImageSeeds(Writer& out, const std::string& area, int mode, int modes, const BitMatrix& grid, bool withOptions)

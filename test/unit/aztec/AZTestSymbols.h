@@ -40,13 +40,7 @@ inline BitMatrix Grid(std::initializer_list<const char*> rows)
 // The grid scaled to `scale` pixels per module, with a quiet zone of `quiet` modules.
 inline BitMatrix SymbolImage(const BitMatrix& grid, int scale = 3, int quiet = 3)
 {
-    BitMatrix res((grid.width() + 2 * quiet) * scale, (grid.height() + 2 * quiet) * scale);
-    for (int y = 0; y < res.height(); ++y)
-        for (int x = 0; x < res.width(); ++x) {
-            int gx = x / scale - quiet, gy = y / scale - quiet;
-            if (gx >= 0 && gy >= 0 && gx < grid.width() && gy < grid.height() && grid.get(gx, gy)) res.set(x, y);
-        }
-    return res;
+    return Inflate(grid.copy(), (grid.width() + 2 * quiet) * scale, (grid.height() + 2 * quiet) * scale, quiet * scale);
 }
 
 } // namespace Ormix::Aztec::Test
